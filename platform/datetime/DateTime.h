@@ -1,0 +1,76 @@
+#pragma once
+// The date-time value: days since 30 December 1899 as a double; the fraction is the time of day.
+// Encoding and decoding check their ranges (year 1..9999) and raise EConvertError otherwise.
+// "Now" and "today" come from one process-wide clock that tests can set.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using TDateTime = double;
+
+constexpr double MSecsPerDay = 86400000.0;
+constexpr int SecsPerDay = 86400;
+
+// Process-wide format settings (the console fixes them at start-up). Not thread-safe to change.
+struct TFormatSettings {
+  char DateSeparator = '.';
+  char TimeSeparator = ':';
+  char DecimalSeparator = '.';
+  std::string ShortDateFormat = "dd.mm.yyyy";
+  std::string LongDateFormat = "dd.mm.yyyy";
+  std::string ShortTimeFormat = "hh:nn";
+  std::string LongTimeFormat = "hh:nn:ss";
+  // Two-digit years in parsed dates fall into the 100 years that end TwoDigitYearCenturyWindow
+  // years after the current year (see StrToDate).
+  int TwoDigitYearCenturyWindow = 50;
+};
+TFormatSettings& FormatSettings();
+
+// Encode/decode. EncodeDate/EncodeTime raise EConvertError for values out of range.
+TDateTime EncodeDate(int iYear, int iMonth, int iDay);
+TDateTime EncodeTime(int iHour, int iMin, int iSec, int iMSec);
+bool TryEncodeDate(int iYear, int iMonth, int iDay, TDateTime& dt);
+bool TryEncodeTime(int iHour, int iMin, int iSec, int iMSec, TDateTime& dt);
+void DecodeDate(TDateTime dt, int& iYear, int& iMonth, int& iDay);
+void DecodeTime(TDateTime dt, int& iHour, int& iMin, int& iSec, int& iMSec);
+bool IsLeapYear(int iYear);
+int DaysInMonth(int iYear, int iMonth);
+int YearOf(TDateTime dt);
+TDateTime DateOf(TDateTime dt);   // midnight of the same day
+TDateTime TimeOf(TDateTime dt);   // the time-of-day fraction
+// 1 = Sunday ... 7 = Saturday, as the platform numbers weekdays.
+int DayOfWeek(TDateTime dt);
+// 1 = Monday ... 7 = Sunday (ISO).
+int DayOfTheWeek(TDateTime dt);
+TDateTime IncMonth(TDateTime dt, int iMonths);
+
+// The clock. Now() is local time with milliseconds; Date() is today at midnight.
+TDateTime Now();
+TDateTime Date();
+// Replaces the clock (tests); an empty function restores the system clock.
+void SetClock(std::function<TDateTime()> fnClock);
+
+// Pattern formatting: yyyy yy mm m dd d hh h nn n ss s zzz, 'quoted' or "quoted" literals,
+// '/' the date separator and ':' the time separator of FormatSettings; "mm" right after
+// "hh" or "h" means minutes. "c" gives short date + long time (time left out at midnight),
+// "ddddd" the short date, "t" the short time, "tt" the long time.
+std::string FormatDateTime(std::string_view sPattern, TDateTime dt);
+std::string DateToStr(TDateTime dt);       // ShortDateFormat
+std::string TimeToStr(TDateTime dt);       // LongTimeFormat
+std::string DateTimeToStr(TDateTime dt);   // "c"
+
+// The date parser: day, month and optional year separated by FormatSettings.DateSeparator,
+// in the order of ShortDateFormat; a missing year is the current year; a two-digit year falls
+// in the century window. Blanks around the text are ignored. EConvertError
+// ("'x' ist kein gültiges Datum") for anything else.
+TDateTime StrToDate(std::string_view s);
+bool TryStrToDate(std::string_view s, TDateTime& dt);
+// Time "h:n[:s[.zzz]]" with the time separator; EConvertError otherwise.
+TDateTime StrToTime(std::string_view s);
+bool TryStrToTime(std::string_view s, TDateTime& dt);
+// A date, optionally followed by a blank and a time.
+TDateTime StrToDateTime(std::string_view s);
+bool TryStrToDateTime(std::string_view s, TDateTime& dt);

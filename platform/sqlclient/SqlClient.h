@@ -1,0 +1,77 @@
+#pragma once
+// The seam between the system and a database: one connection, forward-only result cursors,
+// statements with affected-row counts, manual transactions. Two clients implement it:
+// "sqlite" (embedded, libsqlite3) and "odbc" (unixODBC, wide API). Every failure is an
+// EDatabaseError carrying the driver's own text, its native code and SQLSTATE.
+//
+// Texts cross the seam as Windows-1252; each client converts at its edge.
+// A connection is used by one thread at a time (the query layer serialises).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dataset/FieldType.h"
+#include "platform/dataset/Variant.h"
+
+struct TSqlColumn {
+  std::string sName;
+  TFieldType eType = ftUnknown;
+  int iSize = 0;        // characters for texts, bytes for binaries, 0 when not applicable
+  int iPrecision = 0;   // digits for BCD
+  int iScale = 0;
+  bool bRequired = false;
+};
+
+struct TSqlParam {
+  std::string sName;    // without the leading ':'
+  TFieldType eType = ftBlob;
+  TVariant vValue;
+};
+
+// A forward-only cursor over a select's rows. Values of the current row stay valid until the
+// next call to Next(). Destroying the result releases the statement.
+class ISqlResult {
+public:
+  virtual ~ISqlResult() = default;
+  virtual const std::vector<TSqlColumn>& Columns() const = 0;
+  virtual bool Next() = 0;                          // false after the last row
+  virtual const TVariant& Value(int iColumn) const = 0;
+};
+
+class ISqlConnection {
+public:
+  virtual ~ISqlConnection() = default;
+
+  virtual std::unique_ptr<ISqlResult> Open(const std::string& sSql) = 0;
+  // Executes a statement that returns no rows; the number of rows it affected (0 when the
+  // driver reports no data). Parameters are bound by name (":NAME" in the text).
+  virtual int64_t Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams = {}) = 0;
+
+  virtual void StartTransaction() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() const = 0;
+
+  virtual bool Connected() const = 0;
+  virtual void Close() = 0;
+  virtual std::string ClientName() const = 0;      // "sqlite" or "odbc"
+};
+
+// What a client needs to connect. For "odbc" either a data source name or a full connection
+// string; for "sqlite" the database file.
+struct TSqlConnectParams {
+  std::string sClient = "odbc";         // "odbc" or "sqlite"
+  std::string sConnectionString;        // odbc: DSN-less string ("Driver=...;Server=...")
+  std::string sDataSource;              // odbc: data source name (used when no string)
+  std::string sDatabaseFile;            // sqlite
+  std::string sUser;
+  std::string sPassword;
+  int iLoginTimeoutSeconds = 15;
+  int iBusyTimeoutMs = 10000;           // sqlite: how long a write waits for another's lock
+};
+
+// Creates and connects a client; EDatabaseError with the driver's text when it cannot connect,
+// EInvalidOperation for an unknown client name.
+std::unique_ptr<ISqlConnection> CreateSqlConnection(const TSqlConnectParams& params);
