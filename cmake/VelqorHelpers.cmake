@@ -8,6 +8,10 @@ function(velqor_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  # The subsystems call each other (messages translate, translation reports through messages,
+  # configuration reads through the query layer and the query layer reads settings); the
+  # linker needs such cycles of static libraries repeated a few times.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # velqor_add_test(<name> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])

@@ -37,15 +37,25 @@ public:
   Kind GetKind() const { return static_cast<Kind>(m_Value.index()); }
   bool IsNull() const { return m_Value.index() == 0; }
 
+  // The stored value when it is of type T (bool, int64_t, double, TVarDateTime, std::string,
+  // TBytes), nullptr otherwise; no conversion. Valid while the variant is unchanged.
+  template <class T>
+  const T* GetIf() const { return std::get_if<T>(&m_Value); }
+
   // Conversions raise EVariantError when the value cannot be converted (a text that is no
-  // number, bytes as a number). Null gives 0, false, empty.
+  // number, bytes as a number, a number beyond the target's range). Null gives 0, false,
+  // empty. Floats and date-times become integers rounded to the nearest (halves to even);
+  // true is 1. Texts are read with the process's format settings (decimal separator, date
+  // order); "True"/"False" (any case) are booleans.
   bool AsBoolean() const;
   int64_t AsInt64() const;
   int AsInteger() const;
   double AsFloat() const;
   TDateTime AsDateTime() const;
-  std::string AsString() const;   // Windows-1252 text form
-  TBytes AsBytes() const;
+  // Windows-1252 text form: numbers with FormatSettings().DecimalSeparator, "True"/"False",
+  // date-times as DateTimeToStr (time left out at midnight), bytes unchanged.
+  std::string AsString() const;
+  TBytes AsBytes() const;         // texts give their bytes; numbers raise EVariantError
 
   bool operator==(const TVariant&) const = default;
 

@@ -3,11 +3,14 @@
 // Encoding and decoding check their ranges (year 1..9999) and raise EConvertError otherwise.
 // "Now" and "today" come from one process-wide clock that tests can set.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/text/Text.h"
 
 using TDateTime = double;
 
@@ -23,13 +26,28 @@ struct TFormatSettings {
   std::string LongDateFormat = "dd.mm.yyyy";
   std::string ShortTimeFormat = "hh:nn";
   std::string LongTimeFormat = "hh:nn:ss";
-  // Two-digit years in parsed dates fall into the 100 years that end TwoDigitYearCenturyWindow
-  // years after the current year (see StrToDate).
+  // A two-digit year in a parsed date falls into the 100 years that begin
+  // TwoDigitYearCenturyWindow years before the current year (window 50 in 2026: 1976..2075);
+  // with 0 it falls into the current century.
   int TwoDigitYearCenturyWindow = 50;
+  // Names for "ddd", "dddd" (index 0 = Sunday) and "mmm", "mmmm" (index 0 = January).
+  std::array<std::string, 7> ShortDayNames{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+  std::array<std::string, 7> LongDayNames{"Sonntag", "Montag", "Dienstag", "Mittwoch",
+                                          "Donnerstag", "Freitag", "Samstag"};
+  std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", Cp1252("Mär"), "Apr", "Mai", "Jun",
+                                              "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+  std::array<std::string, 12> LongMonthNames{"Januar", "Februar", Cp1252("März"), "April",
+                                             "Mai", "Juni", "Juli", "August", "September",
+                                             "Oktober", "November", "Dezember"};
 };
 TFormatSettings& FormatSettings();
 
 // Encode/decode. EncodeDate/EncodeTime raise EConvertError for values out of range.
+// A value before 1899-12-30 is negative and keeps its time of day as the positive fraction's
+// size: -1.25 is 29.12.1899 06:00. Decoding rounds to the nearest millisecond and carries a
+// time that rounds to 24:00 into the next day, so DecodeDate and DecodeTime always agree
+// (0.999999999999 is 31.12.1899 00:00:00.000). A value outside 1.1.1 .. 31.12.9999 (or not a
+// number) decodes to year, month and day 0.
 TDateTime EncodeDate(int iYear, int iMonth, int iDay);
 TDateTime EncodeTime(int iHour, int iMin, int iSec, int iMSec);
 bool TryEncodeDate(int iYear, int iMonth, int iDay, TDateTime& dt);
@@ -40,7 +58,9 @@ bool IsLeapYear(int iYear);
 int DaysInMonth(int iYear, int iMonth);
 int YearOf(TDateTime dt);
 TDateTime DateOf(TDateTime dt);   // midnight of the same day
-TDateTime TimeOf(TDateTime dt);   // the time-of-day fraction
+TDateTime TimeOf(TDateTime dt);   // the time-of-day fraction (never negative)
+// A date plus a time of day, also for dates before 1899 (where the time is subtracted).
+TDateTime ComposeDateTime(TDateTime dtDate, TDateTime dtTime);
 // 1 = Sunday ... 7 = Saturday, as the platform numbers weekdays.
 int DayOfWeek(TDateTime dt);
 // 1 = Monday ... 7 = Sunday (ISO).

@@ -70,8 +70,12 @@ struct TSqlConnectParams {
   std::string sPassword;
   int iLoginTimeoutSeconds = 15;
   int iBusyTimeoutMs = 10000;           // sqlite: how long a write waits for another's lock
+  // sqlite: create the file when it is missing. Off by default, so that a mistyped name fails
+  // at connect ("unable to open database file") instead of giving an empty database.
+  bool bCreateDatabase = false;
 };
 
 // Creates and connects a client; EDatabaseError with the driver's text when it cannot connect,
-// EInvalidOperation for an unknown client name.
+// EInvalidOperation for an unknown client name. The caller owns the connection; destroying it
+// rolls back an open transaction and disconnects without raising.
 std::unique_ptr<ISqlConnection> CreateSqlConnection(const TSqlConnectParams& params);

@@ -28,6 +28,7 @@ public:
 
   // "name=value" lines: the value of the first line whose name matches, empty when none.
   std::string Values(std::string_view sName) const;
+  // An empty value removes the line, as the platform does.
   void SetValue(std::string_view sName, std::string_view sValue);
   int IndexOfName(std::string_view sName) const;
   std::string Names(int i) const;
@@ -41,7 +42,8 @@ public:
   // Lines joined by a delimiter; no quoting.
   std::string CommaText(char cDelimiter = ',') const;
 
-  // File I/O; EInOutError with the OS's reason when the file cannot be read or written.
+  // File I/O; EInOutError with the OS's reason when the file cannot be read or written. The name
+  // is used exactly as given (the case-insensitive lookup belongs to platform/sys).
   void LoadFromFile(const std::string& sFileName);
   void SaveToFile(const std::string& sFileName) const;
 

@@ -1,0 +1,219 @@
+// GSqlOpen and GSqlExec against the same work done with plain sqlite3 calls on the same file:
+//   BM_GSqlOpen / BM_PlainSelect   100,000 rows x 10 columns into a memory table, or into a
+//                                  vector of values; counters give the memory per row of the
+//                                  table and of the vector (heap in use, mallinfo2) and the
+//                                  raw values (8 bytes a number, the bytes of a text)
+//   BM_GSqlExec / BM_PlainInsert   10,000 single-row inserts, each in its own transaction
+// Run the Release build: build-bench/bin/bench_db
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/Globals.h"
+#include "db/DataModules.h"
+#include "db/DbConnect.h"
+#include "db/DbMessages.h"
+#include "db/SqlLayer.h"
+#include "platform/dataset/MemTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kInserts = 10000;
+const char* const kSelect =
+    "select LFD, PNR, DATZEIT, KTONR, TNR, BUCHART, WERT, INFO, FLAG, BEZ from BENCH order by LFD";
+
+void Check(int iRc, sqlite3* pDb, const char* pszWhat) {
+  if (iRc != SQLITE_OK && iRc != SQLITE_DONE && iRc != SQLITE_ROW)
+    throw std::runtime_error(std::string(pszWhat) + ": " + sqlite3_errmsg(pDb));
+}
+
+void Exec(sqlite3* pDb, const std::string& sSql) {
+  Check(sqlite3_exec(pDb, sSql.c_str(), nullptr, nullptr, nullptr), pDb, sSql.c_str());
+}
+
+// The database file, made once per run: a table of 100,000 rows of ten columns and an empty
+// table for the inserts.
+// The folder of the run's database, removed when the program ends.
+struct TBenchDir {
+  fs::path dir = fs::temp_directory_path() / ("velqor-bench-db-" + std::to_string(::getpid()));
+  TBenchDir() { fs::create_directories(dir); }
+  ~TBenchDir() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+const std::string& BenchFile() {
+  static TBenchDir benchDir;
+  static const std::string sFile = [] {
+    const std::string sPath = (benchDir.dir / "bench.db").string();
+    sqlite3* pDb = nullptr;
+    Check(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
+    Exec(pDb, "PRAGMA journal_mode=WAL");
+    Exec(pDb,
+         "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR INTEGER, "
+         "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ VARCHAR(20))");
+    Exec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
+    Exec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
+    Exec(pDb, "begin");
+    sqlite3_stmt* pStmt = nullptr;
+    Check(sqlite3_prepare_v2(pDb, "insert into BENCH values (?,?,?,?,?,?,?,?,?,?)", -1, &pStmt, nullptr), pDb, "prepare");
+    for (int i = 1; i <= kRows; ++i) {
+      char aStamp[32];
+      std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+      const std::string sInfo = "Buchung Nummer " + std::to_string(i) + " am Terminal";
+      sqlite3_bind_int(pStmt, 1, i);
+      sqlite3_bind_int(pStmt, 2, 1000 + i % 500);
+      sqlite3_bind_text(pStmt, 3, aStamp, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(pStmt, 4, i % 40);
+      sqlite3_bind_int(pStmt, 5, i % 16);
+      sqlite3_bind_text(pStmt, 6, i % 2 ? "KOMM" : "GEHT", -1, SQLITE_STATIC);
+      sqlite3_bind_double(pStmt, 7, i * 0.25);
+      sqlite3_bind_text(pStmt, 8, sInfo.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(pStmt, 9, i % 3 ? "0" : "1", -1, SQLITE_STATIC);
+      sqlite3_bind_text(pStmt, 10, "Werk Nord", -1, SQLITE_STATIC);
+      Check(sqlite3_step(pStmt), pDb, "insert");
+      sqlite3_reset(pStmt);
+    }
+    sqlite3_finalize(pStmt);
+    Exec(pDb, "commit");
+    sqlite3_close(pDb);
+    return sPath;
+  }();
+  return sFile;
+}
+
+// The console's way in: data modules, settings for the embedded database, GDbConnect.
+void ConnectLayer() {
+  if (QalmoDS && QalmoDS->m_dbExpressQalmo.Connected()) return;
+  g_pfnDbMessageBox = [](const std::string& sText, int) {
+    std::fprintf(stderr, "message: %s\n", sText.c_str());
+    return 1;
+  };
+  g_Qalmo.client = "sqlite";
+  g_Qalmo.mssqldatabase = BenchFile();
+  iConfDatabaseType = 0;
+  GCreateDataModules();
+  if (!GDbConnect(false)) throw std::runtime_error("GDbConnect failed");
+}
+
+// Heap in use, large blocks (which malloc maps on their own) included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+using TValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+void BM_GSqlOpen(benchmark::State& state) {
+  ConnectLayer();
+  size_t iTableBytes = 0;
+  for (auto _ : state) {
+    TMemTable table;
+    const size_t iBefore = HeapInUse();
+    GSqlOpen(&table, kSelect);
+    iTableBytes = HeapInUse() - iBefore;
+    if (table.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    benchmark::DoNotOptimize(table);
+  }
+  state.counters["bytes_per_row"] = static_cast<double>(iTableBytes) / kRows;
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PlainSelect(benchmark::State& state) {
+  sqlite3* pDb = nullptr;
+  Check(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
+  size_t iVectorBytes = 0, iRawBytes = 0;
+  for (auto _ : state) {
+    const size_t iBefore = HeapInUse();
+    std::vector<TValue> aValues;
+    aValues.reserve(static_cast<size_t>(kRows) * 10);   // the strongest plain loop: no regrowth
+    size_t iRaw = 0;
+    sqlite3_stmt* pStmt = nullptr;
+    Check(sqlite3_prepare_v2(pDb, kSelect, -1, &pStmt, nullptr), pDb, "prepare");
+    const int iColumns = sqlite3_column_count(pStmt);
+    while (sqlite3_step(pStmt) == SQLITE_ROW) {
+      for (int i = 0; i < iColumns; ++i) {
+        switch (sqlite3_column_type(pStmt, i)) {
+          case SQLITE_INTEGER:
+            aValues.emplace_back(static_cast<int64_t>(sqlite3_column_int64(pStmt, i)));
+            iRaw += 8;
+            break;
+          case SQLITE_FLOAT:
+            aValues.emplace_back(sqlite3_column_double(pStmt, i));
+            iRaw += 8;
+            break;
+          case SQLITE_TEXT: {
+            const int iLength = sqlite3_column_bytes(pStmt, i);
+            aValues.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, i)), iLength));
+            iRaw += iLength;
+            break;
+          }
+          default:
+            aValues.emplace_back();
+        }
+      }
+    }
+    sqlite3_finalize(pStmt);
+    iVectorBytes = HeapInUse() - iBefore;
+    iRawBytes = iRaw;
+    if (aValues.size() != static_cast<size_t>(kRows) * 10) state.SkipWithError("wrong value count");
+    benchmark::DoNotOptimize(aValues);
+  }
+  sqlite3_close(pDb);
+  state.counters["bytes_per_row"] = static_cast<double>(iVectorBytes) / kRows;
+  state.counters["raw_bytes_per_row"] = static_cast<double>(iRawBytes) / kRows;
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+std::string InsertText(int i) {
+  return "insert into INS (NR, BEZ, DATUM) values ('" + std::to_string(i) +
+         "', 'Gruendonnerstag', '2024-03-28T00:00:00.000')";
+}
+
+void BM_GSqlExec(benchmark::State& state) {
+  ConnectLayer();
+  int iNr = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kInserts; ++i)
+      if (GSqlExec(InsertText(++iNr)) != 1) state.SkipWithError("insert failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+
+void BM_PlainInsert(benchmark::State& state) {
+  sqlite3* pDb = nullptr;
+  Check(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
+  int iNr = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kInserts; ++i) {
+      // The same transaction form as the embedded client's.
+      Exec(pDb, "BEGIN IMMEDIATE");
+      Exec(pDb, InsertText(++iNr));
+      Exec(pDb, "COMMIT");
+    }
+  }
+  sqlite3_close(pDb);
+  state.SetItemsProcessed(state.iterations() * kInserts);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GSqlOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GSqlExec)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

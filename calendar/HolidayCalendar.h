@@ -1,0 +1,44 @@
+#pragma once
+// The holiday calendar PZKALEND kept filled from the built-in rules (calendar/Holidays.h):
+// for every region of PZBUNDES that wants a calendar (KALENDER "1") a year with fewer than
+// FEIERTAGE_MIN_ROWS rows counts as missing and is generated; with a person present, the
+// calendar of a region that no longer wants one may be deleted.
+//
+// Works on the one connection through the query layer (db/SqlLayer.h) and on the shared
+// memory tables SysDS->m_qDiverse (the regions) and SysDS->m_qDiverse2 (the counts), which
+// must exist and must not be in use elsewhere meanwhile; both are left closed on every way
+// out. Questions and messages go through GMessageBox. Main thread only.
+//
+// The configuration value NOFEIERTAGE = "1" switches all of it off.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/datetime/DateTime.h"
+
+// A region-year with fewer rows than this is generated (again).
+inline constexpr int FEIERTAGE_MIN_ROWS = 5;
+
+// Runs SysFeiertageJahr for the year before today's, today's and the next, in this order,
+// each to completion, not forced.
+void SysFeiertageCheck(bool bSilent);
+
+// Checks one year for all regions. A missing region-year is generated without a question
+// when bSilent is set and bForce is not; otherwise the user is asked ("Ja" generates).
+// bForce ignores the threshold. Without bSilent, a region that wants no calendar but has rows
+// is offered for deletion. A failing region list or count is reported by the query layer and
+// ends the call with EAbort; so does a failing delete.
+void SysFeiertageJahr(int iYear, bool bSilent, bool bForce);
+
+// Inserts the holidays of iYear for sRegion, one statement each, each in its own transaction.
+// A row the database rejects (already there) is skipped without a message; when a rejected
+// insert turns out to be a lost connection, the connection check ends the program
+// (GDbConnectCheck), so that a lost database is never taken for a finished year.
+void SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion);
+
+// The statements, as they are sent (for the database type in force).
+std::string GFeiertageCountSql(int iYear, const std::string& sRegion);
+std::string GFeiertageCountAllSql(const std::string& sRegion);
+std::string GFeiertageDeleteSql(const std::string& sRegion);
+std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
+                                const std::string& sDayType, const std::string& sName);

@@ -1,0 +1,51 @@
+#include "common/Host.h"
+
+#include "common/Translation.h"
+#include "log/MessageBox.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/OsError.h"
+
+namespace {
+
+constexpr int MB_ICONINFORMATION = 0x40;
+
+}  // namespace
+
+std::string GWindowsErrorText(bool bReport) { return GWindowsErrorText(bReport, LastOsError()); }
+
+std::string GWindowsErrorText(bool bReport, int iCode) {
+  const std::string sText = OsErrorText(iCode);
+  if (bReport) GMessageBox(GTranslate("Windows-Fehlermeldung:") + " " + sText, MB_ICONINFORMATION);
+  return sText;
+}
+
+int GCopyFile(const std::string& sSource, const std::string& sTarget) {
+  if (sSource == sTarget) return 1;
+  if (CopyFile(sSource, sTarget, false)) return 1;
+  const int iError = LastOsError();
+  GMessageBox(GTranslate("CopyFile fehlgeschlagen: ") + sSource + " nach " + sTarget,
+              MB_ICONINFORMATION);
+  GWindowsErrorText(true, iError);
+  return 0;
+}
+
+std::string GFindFile(const std::string& sPattern) {
+  const std::vector<std::string> vsNames = FindFiles(sPattern);
+  return vsNames.empty() ? std::string() : vsNames.front();
+}
+
+int GReadLine(std::FILE* pFile, std::string& sText) {
+  sText.clear();
+  int c = std::fgetc(pFile);
+  if (c == EOF) return -1;
+  for (; c != EOF; c = std::fgetc(pFile)) {
+    if (c == '\r' || c == '\n') {
+      // A second CR or LF belongs to the same line end (CR LF, LF CR, CR CR, LF LF).
+      const int cNext = std::fgetc(pFile);
+      if (cNext != '\r' && cNext != '\n' && cNext != EOF) std::ungetc(cNext, pFile);
+      break;
+    }
+    sText.push_back(static_cast<char>(c));
+  }
+  return static_cast<int>(sText.size());
+}

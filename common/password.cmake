@@ -1,0 +1,2 @@
+list(APPEND COMMON_SOURCES Password.cpp)
+list(APPEND COMMON_DEPENDS platform_text)

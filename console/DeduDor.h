@@ -1,0 +1,25 @@
+#pragma once
+// The service console DeduDor: starts the product's library in its fixed order of 16 counted
+// steps, offers the holiday calendar check on a one-key menu and shuts down.
+//
+// Standard output carries only the console's own texts (banner, menu, closing lines, the
+// handlers' error lines and the user name after a failed connection); messages and questions
+// go through GMessageBox, whose terminal view writes to standard error.
+//
+// Exit codes: CONSOLE_EXIT_OK after a normal end (also "no function selected");
+// CONSOLE_EXIT_HANDLED after an error reported by one of the two handlers;
+// CONSOLE_EXIT_NO_DATABASE when the database could not be reached. A lost database and an
+// unresolved deadlock end the process from within the database layer (exit code 2), an
+// exception of another kind leaves the routine after the shut-down.
+
+// Step counter value once start-up is complete and the menu is shown.
+inline constexpr int CONSOLE_STEPS = 16;
+
+inline constexpr int CONSOLE_EXIT_OK = 0;
+inline constexpr int CONSOLE_EXIT_HANDLED = 1;
+inline constexpr int CONSOLE_EXIT_NO_DATABASE = 2;
+inline constexpr int CONSOLE_EXIT_UNHANDLED = 2;
+
+// The whole program. Main thread; call once per process (the start-up fills process-wide
+// state that nothing resets).
+int GDeduDorMain();

@@ -1,0 +1,75 @@
+#pragma once
+// The change writer: turns each inserted, modified and deleted record of a memory table with
+// change tracking (TQRNkbmMemTable::EnableDelta) into one SQL statement for the table's
+// DeltaTable (or the table of its CommandText) and, with DeltaLog, into one GLLOG audit row
+// per logged field. Values enter the statements only through the literal builders of
+// db/SqlLiterals.h; BLOB values travel as statement parameters.
+//
+// How each statement runs:
+// - inserts and updates directly on QalmoDS->m_dbExpressQalmo, in whatever transaction is
+//   open there (no deadlock repetition, no SQL Server qualification); a database error
+//   propagates to the caller of the resolve;
+// - deletes through GSqlExec without flags (shown, then EAbort, on failure);
+// - audit rows through GSqlExec: without flags for inserts and updates, with bQuiet and
+//   bRaise (failures ignored) for deletes.
+// When the caller has no transaction open (neither through GSqlTransactionStart nor on the
+// connection), the writer puts each record's statement and its audit rows into one layer
+// transaction of its own, so that a record is never written without its audit rows or the
+// other way round. Callers that save several records should open one transaction around the
+// resolve (GSqlTransactionStart / Commit, Rollback on an exception): a failing record then
+// leaves nothing written, and the table keeps all its edits pending.
+//
+// Main thread (the query layer's lock g_csSql is held while a record is written).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/QRNkbmMemTable.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/sqlclient/SqlClient.h"
+
+// One record's statement as the writer builds it, before it runs.
+struct TDeltaStatement {
+  std::string sTable;                // target table T
+  std::string sSql;                  // empty: the record needs no statement
+  std::vector<TSqlParam> aParams;    // BLOB values, one per ":name" in sSql
+  std::string sNr;                   // record identification for GLLOG.NR, already a literal
+  std::vector<std::string> aLog;     // "field;text" entries, one audit row each
+  int iFunktion = 0;                 // GLLOG.FUNKTION: 48 insert, 32 update, 8 delete
+};
+
+// DeltaTable when not empty, else GSqlExtractTableName(CommandText) (which raises when the
+// text has no FROM).
+std::string GDeltaTargetTable(TQRNkbmMemTable& table);
+
+// The statements for one record with the table's settings. Building has no side effects.
+// Modify and delete raise Exception("Fehler bei ModifyRecord|DeleteRecord, Kein Schlüsselfeld
+// für Update gefunden, Tabelle T.") when the record cannot be identified by a where condition.
+TDeltaStatement GDeltaInsertStatement(TQRNkbmMemTable& table, const TDeltaRecord& record);
+TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord& record);
+TDeltaStatement GDeltaDeleteStatement(TQRNkbmMemTable& table, const TDeltaRecord& record);
+
+// The GLLOG insert for one log entry "field;text": FELD the field cut to 20 characters, INFO
+// the text cut to 255 and then stripped of single quotes, NR placed as it is ("null" when it
+// is empty), with a trailing blank.
+std::string GDeltaAuditSql(const std::string& sEntry, int iFunktion, const std::string& sNr,
+                           const std::string& sTable, TDateTime dtNow, double dBnr);
+
+// The system's delta handler. Lives as long as its table, which owns it.
+class TDeltaHandler : public TDeltaHandlerBase {
+public:
+  explicit TDeltaHandler(TQRNkbmMemTable& table) : m_Table(table) {}
+
+  void InsertRecord(const TDeltaRecord& record) override;
+  void ModifyRecord(const TDeltaRecord& record) override;
+  void DeleteRecord(const TDeltaRecord& record) override;
+
+  TQRNkbmMemTable& Table() const { return m_Table; }
+
+private:
+  // Runs an insert or update directly on the connection, then its audit rows.
+  void WriteDirect(const TDeltaStatement& statement);
+
+  TQRNkbmMemTable& m_Table;
+};

@@ -1,0 +1,110 @@
+#pragma once
+// The query and statement layer: every read of the database goes through GSqlOpen into a
+// memory table, every write through GSqlExec, all on the one connection
+// QalmoDS->m_dbExpressQalmo (db/DbConnect.h).
+//
+// Error convention of every routine, by the caller's flags:
+//   bRaise  bQuiet  after a database error
+//   false   false   the text is shown (GMessageBox 0x40), then EAbort ends the operation
+//   true    false   Exception(text) is raised; nothing is shown
+//   false   true    the text is shown; the call returns normally
+//   true    true    nothing is shown or raised; the call returns normally
+// On a normal return psError (when given) receives the error text, empty on success; after an
+// exception it is left alone. Without bQuiet a failed open or statement first runs
+// GDbConnectCheck, which ends the program (exit code 2) when the connection is gone. A text
+// containing "Abort" is never shown: without bQuiet it ends in EAbort, with bQuiet it is
+// ignored.
+//
+// Threads: g_csSql serialises the query step of GSqlOpen and whole GSqlExec calls (waits and
+// messages included). The transaction depth is a plain value: transactions belong to the
+// thread that runs the database work (the console has one).
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "db/SqlConnection.h"
+#include "platform/dataset/MemTable.h"
+#include "platform/errors/Errors.h"
+
+// The re-entrant lock of the layer, created by the first GSqlOpen or GSqlExec, never freed.
+extern std::recursive_mutex* g_csSql;
+// Creates g_csSql when it does not exist yet (thread-safe) and returns it.
+std::recursive_mutex& GSqlLock();
+
+// Holds a critical section from construction to destruction, on every way out.
+class CSGuard {
+public:
+  explicit CSGuard(std::recursive_mutex& cs) : m_cs(cs) { m_cs.lock(); }
+  ~CSGuard() { m_cs.unlock(); }
+  CSGuard(const CSGuard&) = delete;
+  CSGuard& operator=(const CSGuard&) = delete;
+
+private:
+  std::recursive_mutex& m_cs;
+};
+
+// The open pool: queries for GSqlOpen, created on demand and kept until the process ends.
+constexpr int SQL_OPEN_POOL_SIZE = 20;
+extern std::array<std::unique_ptr<TSQLQuery>, SQL_OPEN_POOL_SIZE> g_aOpenPool;
+extern std::array<bool, SQL_OPEN_POOL_SIZE> g_aOpenPoolBusy;
+
+// Nesting of the layer's transactions; only the outermost level commits or rolls back.
+extern int g_iTransactionDepth;
+extern const TTransactionDesc g_TransactionDesc;   // id 1, read committed
+
+// Fills pTable with the result of sSql: on SQL Server the names are qualified
+// (GSqlQualifyNames) and the ORDER BY list fixed (GSqlFixOrderBy); a pooled query runs the
+// text; the table is closed, its row and field event handlers detached (at most 500 fields'
+// OnChange), the records loaded (fields created from the result when the table has none,
+// otherwise kept), checkpointed so that they count as unchanged, the handlers restored and
+// AfterScroll called once. psError receives the loading step's text.
+// A full pool ("Connection Pool von GSqlOpen ist voll, ...") is shown and ends in EAbort,
+// whatever the flags. A loading error reads "Fehler beim Einlesen der Daten: " + class + ", "
+// + message.
+void GSqlOpen(TMemTable* pTable, const std::string& sSql, bool bRaise = false, bool bQuiet = false,
+              std::string* psError = nullptr);
+// The query step: opens pQuery on sSql (ORDER BY fixed on SQL Server) under g_csSql. Error
+// text "Exception " + class + ", " + message + ", in GSqlOpen, Sql-String: " + text.
+void GSqlOpen(TSQLQuery* pQuery, const std::string& sSql, bool bRaise = false, bool bQuiet = false,
+              std::string* psError = nullptr);
+
+// Close and unfilter; true. An error is shown (unless it says "Abort") and ends in EAbort,
+// after the connection check.
+bool GSqlClose(TSQLQuery* pQuery);
+bool GSqlClose(TMemTable* pTable);
+
+// Executes one statement in a transaction of its own level and returns the rows it affected
+// (0 for a text of blanks, which leaves psError alone, and after an error). Deadlocks and lock
+// timeouts (message with "deadlock", "lock conflict", "timeout" or "Timeout") are shown with
+// "Deadlock oder Timeout, wiederhole..." and repeated after 100 ms (GDbWait); the 11th in a
+// row ends the program with exit code 2 after "Deadlock konnte nicht aufgelöst werden,
+// Programm wird beendet!". A message with "ORA-00000" counts as success (0 rows).
+// Note the order of the flags, which differs from GSqlOpen.
+int GSqlExec(const std::string& sSql, bool bQuiet = false, bool bRaise = false,
+             std::string* psError = nullptr);
+
+// Start at depth 0 opens a transaction ("Transaktion bereits geöffnet in
+// GSqlTransactionStart!" when the connection has one already; errors of starting are ignored).
+// Commit and rollback act at depth 1 and report "Fehler in Reihenfolge GSqlTransaktion!" at
+// depth 0 or below. Each returns the new depth. A failing commit raises and leaves the depth
+// unchanged, so that the caller's rollback balances it; rollback errors are ignored.
+int GSqlTransactionStart();
+int GSqlTransactionCommit();
+int GSqlTransactionRollback();
+
+// "Abort" or "Verschachtelte" in the text: 1 without a message; "Index": shown, 2; otherwise
+// shown with OK/Abbruch (bAsk) or OK, and the message box result.
+int GSqlReportError(const std::string& sText, bool bAsk);
+
+// The update-error event of a dataset's apply.
+enum TUpdateKind { ukModify, ukInsert, ukDelete, ukUnknown };
+enum TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
+// Reports E's message + " bei ApplyUpdates, Modus: " + Update/Insert/Delete/Unknown with
+// GSqlReportError (bAsk); a result of 2 aborts the apply, any other skips the record.
+void GSqlUpdateError(TMemTable* pDataSet, const Exception& E, TUpdateKind UpdateKind,
+                     TUpdateAction& UpdateAction);
+
+// Most field OnChange handlers GSqlOpen detaches while loading.
+constexpr int SQL_OPEN_MAX_FIELD_HANDLERS = 500;

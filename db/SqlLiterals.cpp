@@ -1,0 +1,110 @@
+#include "db/SqlLiterals.h"
+
+#include <charconv>
+#include <vector>
+
+#include "calendar/DateTexts.h"
+#include "common/Globals.h"
+#include "common/Host.h"
+#include "common/Translation.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// "%lf" of the original, but independent of the C locale's decimal point.
+std::string FixedSix(double x) {
+  char aBuffer[400];
+  auto result = std::to_chars(aBuffer, aBuffer + sizeof(aBuffer), x, std::chars_format::fixed, 6);
+  if (result.ec != std::errc()) return "0.000000";
+  return std::string(aBuffer, result.ptr);
+}
+
+std::string Condition(const std::string& sColumn, const std::string& sOperator,
+                      const std::string& sValue) {
+  return " (" + sColumn + " " + sOperator + " " + sValue + ") ";
+}
+
+bool IsDateTimeType(TFieldType eType) {
+  return eType == ftDate || eType == ftTime || eType == ftDateTime || eType == ftTimeStamp ||
+         eType == ftOraTimeStamp;
+}
+
+bool IsSqlSeparator(char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
+}
+
+}  // namespace
+
+std::string GSqlIntLiteral(int n, bool bNullIfNotPositive) {
+  if (bNullIfNotPositive && n <= 0) return "null";
+  return Quoted(IntToStr(n));
+}
+
+std::string GSqlFloatLiteral(double x) { return Quoted(FixedSix(x)); }
+
+std::string GSqlDateLiteral(TDateTime dt) { return GDateTimeToSqlQuoted(dt); }
+
+std::string GSqlTextLiteral(const std::string& s) { return Quoted(GStrReplace(s, "'", "''")); }
+
+std::string GSqlFieldLiteral(TFieldType eType, const TVariant& vValue) {
+  if (vValue.IsNull()) return "null";
+  std::string sText = vValue.AsString();
+  if (sText.empty()) return "null";
+  if (IsDateTimeType(eType)) return GDateTimeToSqlQuoted(vValue.AsDateTime());
+  return GSqlTextLiteral(sText);
+}
+
+std::string GSqlCondition(const std::string& sColumn, const std::string& sOperator, double dValue) {
+  return Condition(sColumn, sOperator, Quoted(FixedSix(dValue)));
+}
+
+std::string GSqlCondition(const std::string& sColumn, const std::string& sOperator,
+                          const std::string& sValue) {
+  if (iConfDatabaseType == 1 && sValue.empty()) return Condition(sColumn, sOperator, "' '");
+  return Condition(sColumn, sOperator, GSqlTextLiteral(sValue));
+}
+
+std::string GSqlCondition(const std::string& sColumn, const std::string& sOperator,
+                          const char* pszValue) {
+  return GSqlCondition(sColumn, sOperator, std::string(pszValue ? pszValue : ""));
+}
+
+std::string GSqlCondition(const std::string& sColumn, const std::string& sOperator,
+                          TVarDateTime dtValue) {
+  return Condition(sColumn, sOperator, GDateTimeToSqlQuoted(dtValue.dValue));
+}
+
+std::string GSqlCondition(const std::string& sColumn, const std::string& sOperator, int iValue) {
+  return Condition(sColumn, sOperator, Quoted(IntToStr(iValue)));
+}
+
+std::string GSqlExtractTableName(const std::string& sSql) {
+  const std::string sUpper = UpperCase(sSql);
+  std::vector<std::string> aTokens;
+  std::string sToken;
+  for (char c : sUpper) {
+    if (IsSqlSeparator(c)) {
+      if (!sToken.empty()) aTokens.push_back(std::move(sToken));
+      sToken.clear();
+    } else {
+      sToken += c;
+    }
+  }
+  if (!sToken.empty()) aTokens.push_back(std::move(sToken));
+
+  for (size_t i = 0; i < aTokens.size(); ++i) {
+    if (aTokens[i].find("FROM") == std::string::npos) continue;
+    if (i + 1 < aTokens.size()) return aTokens[i + 1];
+    break;
+  }
+  throw Exception("GSqlExtractTableName: " + GTranslate(Cp1252("Kein Tabellenname gefunden in:")) +
+                  " " + sUpper);
+}
+
+std::string GSqlQuoteName(const std::string& sName) {
+  if (iConfDatabaseType > 2) return sName;
+  return "\"" + GStrReplace(sName, "\"", "\"\"") + "\"";
+}

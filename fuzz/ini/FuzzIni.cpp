@@ -1,0 +1,80 @@
+// Feeds arbitrary bytes to the private-profile reader and writer. Besides crashes it checks
+// the writer's promise: after one key is written, that key reads back as written and every
+// other key reads as before.
+
+#include "platform/ini/IniFile.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Host.h"
+#include "platform/text/Text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+const std::string& FuzzFile() {
+  static const std::string sFile = [] {
+    std::string sDir = GetEnvironmentVariable("TMPDIR", "/tmp") + "/velqor-fuzz-ini-" +
+                       std::to_string(GetProcessId());
+    ForceDirectories(sDir);
+    // the folder goes when the run ends normally (time or run limit)
+    static std::string s_sDir = sDir;
+    std::atexit([] {
+      for (const auto& sName : FindFiles(s_sDir + "/*")) DeleteFile(s_sDir + "/" + sName);
+      std::remove(s_sDir.c_str());
+    });
+    return sDir + "/fuzz.ini";
+  }();
+  return sFile;
+}
+
+using TValues = std::map<std::pair<std::string, std::string>, std::string>;
+
+TValues ReadAll(const TIniFile& ini) {
+  TValues values;
+  for (const auto& sSection : ini.ReadSections())
+    for (const auto& sKey : ini.ReadSection(sSection))
+      values[{sSection, sKey}] = ini.ReadString(sSection, sKey, "");
+  return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+  const std::string& sFile = FuzzFile();
+  WriteFileAtomic(sFile, std::string(reinterpret_cast<const char*>(pData), nSize));
+  TIniFile ini(sFile);
+  const TValues before = ReadAll(ini);
+  for (const auto& [key, sValue] : before) {
+    (void)ini.ReadInteger(key.first, key.second, 0);
+    (void)ini.ValueExists(key.first, key.second);
+  }
+  // write into the first section with a name when there is one, so that in-place and insert
+  // paths both run ("[]" is a section to read but no name to write)
+  std::string sSection = "fuzz";
+  for (const auto& [key, sValue] : before)
+    if (!Trim(key.first).empty()) {
+      sSection = key.first;
+      break;
+    }
+  ini.WriteString(sSection, "FuzzKey", "written value");
+  const TValues after = ReadAll(TIniFile(sFile));
+  for (const auto& [key, sValue] : before) {
+    if (SameText(key.second, "FuzzKey") && SameText(key.first, sSection)) continue;
+    const auto it = after.find(key);
+    if (it == after.end() || it->second != sValue) {
+      std::fprintf(stderr, "key [%s] %s changed by writing another key\n", key.first.c_str(),
+                   key.second.c_str());
+      std::abort();
+    }
+  }
+  if (TIniFile(sFile).ReadString(sSection, "FuzzKey", "") != "written value") {
+    std::fprintf(stderr, "written key does not read back\n");
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The input dialog in its terminal form, for the console: a prompt line on standard error with
+// the default in brackets; Enter keeps the default. With a password character nothing typed is
+// shown and the default appears masked. With no terminal on standard input, or at the end of
+// input, the question counts as cancelled at once, so nothing blocks a scheduled run.
+// Main thread only.
+
+#include <string>
+
+#include "platform/datetime/DateTime.h"
+
+// Asks once. True with the answer (the default for an empty line); false when cancelled.
+// The prompt is shown as given (callers translate it).
+bool GInputTextQuery(const std::string& sPrompt, const std::string& sDefault,
+                     const std::string& sPasswordChar, std::string& sAnswer);
+
+// The translated sPrompt is asked; the answer, or sDefault when cancelled.
+std::string GInputText(const std::string& sPrompt, const std::string& sDefault = "",
+                       const std::string& sPasswordChar = "");
+
+// Asks for a date with dtDefault as short date text ("dd.mm.yyyy"); the prompt is shown
+// untranslated. The typed text is completed like any typed date (GDateInput: "h" today, "5.3"
+// 5 March of this year, ...). A text that is no date is reported and asked again. Returns the
+// date, or 0 when cancelled.
+TDateTime GInputDate(const std::string& sPrompt, TDateTime dtDefault);

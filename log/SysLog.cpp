@@ -1,0 +1,180 @@
+#include "log/SysLog.h"
+
+#include "common/Globals.h"
+#include "common/Host.h"
+#include "log/LogPolicy.h"
+#include "log/MessageBoxView.h"
+#include "log/SysLogSocketStream.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/errors/Errors.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/OsError.h"
+#include "platform/sys/TcpClient.h"
+#include "platform/text/Text.h"
+
+std::mutex g_csSysLog;
+
+namespace {
+
+constexpr int OPEN_ATTEMPTS = 10;
+constexpr int OPEN_WAIT_MS = 10;
+
+// Reporting an OS error goes through GMessageBox, which writes the messages log, whose own
+// failure would report again: when the messages log itself is the file that cannot be opened,
+// that recursion would never end. A failure raised while one is being reported on the same
+// thread therefore goes to the error file only.
+thread_local bool t_bReporting = false;
+
+class CReportGuard {
+public:
+  CReportGuard() : m_bOuter(!t_bReporting) { t_bReporting = true; }
+  ~CReportGuard() {
+    if (m_bOuter) t_bReporting = false;
+  }
+  bool Outer() const { return m_bOuter; }
+
+private:
+  bool m_bOuter;
+};
+
+std::string ResolveLogFileName(const std::string& sName) {
+  if (sName.empty()) return sName;
+  if (HasDirectory(sName)) return ToLinuxPath(sName);
+  const std::string sDir = SysLogDirectory(g_sStartDir);
+  if (DirectoryExists(sDir)) return sDir + sName;
+  if (CreateDir(sDir)) {
+    // The Logs directory is new: gather the logs that earlier versions left in the current
+    // directory. A file that cannot be moved stays where it is.
+    for (const std::string& sOld : FindFiles("*.log*")) MoveFileNoReplace(sOld, sDir + sOld);
+    return sDir + sName;
+  }
+  // The plain dialog, not translated and not logged: the messages log may be the very log
+  // being created.
+  GMessageBoxView().ShowPlainMessage(Cp1252("Das Verzeichnis 'Logs' konnte nicht angelegt werden!"));
+  return sName;
+}
+
+std::string OpenFailureText(const std::string& sFileName, const std::string& sLine) {
+  return "Die Logdatei " + sFileName + " konnte mit der Mitteilung " + sLine +
+         Cp1252(" nicht göffnet werden, wiederhole...");
+}
+
+}  // namespace
+
+CSysLog::CSysLog(const std::string& sFileName, const std::string& sPrefix, int iKeepFew,
+                 TTcpClient* pSocket, std::unique_ptr<TWinSocketStream>* ppSocketStream)
+    : m_sPrefix(sPrefix), m_bKeepFew(iKeepFew), m_pSocket(pSocket),
+      m_ppSocketStream(ppSocketStream) {
+  std::lock_guard<std::mutex> guard(g_csSysLog);
+  m_sFileName = ResolveLogFileName(sFileName);
+}
+
+std::string CSysLog::Write(const std::string& sMessage, bool bSkipFile) {
+  const std::string sLine = SysLogLine(m_sPrefix, Now(), sMessage);
+  if (!m_sFileName.empty() && !bSkipFile && !g_Qalmo.nologfiles) {
+    if (SysLogCountWrite(m_iWriteCount)) CheckSize();
+    AppendLine(sLine);
+  }
+  Mirror(sLine);
+  return sLine;
+}
+
+void CSysLog::WriteError(const std::string& sText) {
+  // Without a log name there is no error file either (not a ".error" in the current directory).
+  if (m_sFileName.empty()) return;
+  try {
+    AppendToFile(m_sFileName + ".error", sText + "\r\n");
+  } catch (const std::exception&) {
+    // The error file is the last resort; there is nowhere left to report to.
+  }
+}
+
+void CSysLog::CheckSize() {
+  const int64_t iSize = FileSize(m_sFileName);
+  if (iSize < 0) {
+    if (!EntryExists(m_sFileName)) return;
+    WriteError(Cp1252("CSysLog: fopen zum Ermitteln der Länge auf ") + m_sFileName +
+               " fehlgeschlagen!");
+    return;
+  }
+  if (!SysLogNeedsRotation(iSize)) return;
+
+  const std::string sRotated = SysLogRotatedName(m_sFileName, Now());
+  if (EntryExists(sRotated)) {
+    // Two rotations within one second: keep appending to N until the next check.
+    WriteError("CSysLog: access auf " + m_sFileName + " fehlgeschlagen! errno:" +
+               IntToStr(LastOsError()));
+    return;
+  }
+  if (!MoveFileNoReplace(m_sFileName, sRotated)) {
+    WriteError("CSysLog: rename von " + m_sFileName + " auf " + sRotated +
+               " fehlgeschlagen! errno:" + IntToStr(LastOsError()));
+  }
+
+  const std::string sDir = ExtractFilePath(m_sFileName);
+  for (const std::string& sOld : SysLogNamesToDelete(FindFiles(m_sFileName + "*"), m_bKeepFew != 0))
+    DeleteFile(sDir + sOld);
+}
+
+void CSysLog::AppendLine(const std::string& sLine) {
+  TRetryPolicy policy;
+  policy.iAttempts = OPEN_ATTEMPTS;
+  policy.iWaitMs = OPEN_WAIT_MS;
+  policy.fnSleep = m_fnSleep;
+  policy.fnOnFailure = [&](int, int iError) {
+    if (!g_Qalmo.diagnosemodus) return;
+    ReportOsError(iError);
+    WriteError(OpenFailureText(m_sFileName, sLine));
+  };
+  try {
+    int iLastError = 0;
+    TExclusiveFile file = OpenExclusive(m_sFileName, policy, &iLastError);
+    if (!file.IsOpen()) {
+      ReportOsError(iLastError);
+      WriteError(OpenFailureText(m_sFileName, sLine));
+      return;
+    }
+    try {
+      file.Append(sLine + "\r\n");
+    } catch (const EInOutError&) {
+      const int iError = LastOsError();
+      file.Close();
+      ReportOsError(iError);
+    }
+  } catch (const std::exception& e) {
+    // Anything else (memory, a failing report) loses the line; the file is closed by now.
+    const auto* pException = dynamic_cast<const Exception*>(&e);
+    WriteError("Fehler beim Schreiben in Datei:" + m_sFileName + ", Exception " +
+               (pException ? pException->ClassName() : "std::exception") + ", " + e.what());
+  }
+}
+
+void CSysLog::ReportOsError(int iCode) {
+  CReportGuard guard;
+  if (guard.Outer()) GWindowsErrorText(true, iCode);
+}
+
+void CSysLog::Mirror(const std::string& sLine) {
+  if (m_pSocket == nullptr || !m_pSocket->Active()) return;
+  if (m_ppSocketStream != nullptr && !*m_ppSocketStream) return;
+  const std::string sHost = m_pSocket->Host();
+  const int iPort = m_pSocket->Port();
+  try {
+    if (m_ppSocketStream == nullptr) {
+      m_pSocket->SendAll(sLine + "\r\n");
+    } else {
+      std::string sData = sLine + "\r\n";
+      sData.push_back('\0');
+      try {
+        (*m_ppSocketStream)->Write(sData);
+      } catch (const std::exception&) {
+        m_ppSocketStream->reset();
+        throw;
+      }
+    }
+  } catch (const std::exception& e) {
+    m_pSocket->Close();
+    WriteError("CSysLog, " + std::string(e.what()) + " Fehler beim Schreiben auf " + sHost + ":" +
+               IntToStr(iPort));
+  }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The process log: a text file to which a program appends one time-stamped line per call,
+// with a companion error file, rotation above 2 MiB, clean-up of old rotated copies and an
+// optional mirror of every line to a TCP connection.
+//
+// Every write opens the file with an exclusive lock, appends and closes, retrying 10 times
+// 10 ms apart while another writer holds it, so several objects, threads and processes can
+// share one file; a writer that cannot get the file within the attempts loses its line (and
+// says so in the error file). Nothing is buffered.
+//
+// Files of a log named N: N itself; N + ".error" (plain lines, never rotated); N + 14 digits
+// "yyyymmddhhnnss" for each rotated copy.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+class TTcpClient;
+class TWinSocketStream;
+
+// Held while a constructor resolves its file name, so that two threads creating the first logs
+// do not both create the Logs directory and move files into it.
+extern std::mutex g_csSysLog;
+
+class CSysLog {
+public:
+  // sFileName: a name without directory lies in SysLogDirectory(g_sStartDir) ("Logs" below the
+  // start directory); when that directory is missing it is created (one level) and every
+  // "*.log*" entry of the current directory is moved into it, without replacing anything. If it
+  // cannot be created, "Das Verzeichnis 'Logs' konnte nicht angelegt werden!" goes to standard
+  // error and the bare name is used. A name with a directory part ('/', or '\' from a Windows
+  // name) is used as it stands. An empty name disables all file output.
+  // iKeepFew: rotation keeps 2 files when non-zero, else 10.
+  // pSocket: mirror target, owned by the caller; lines are sent while it is active.
+  // ppSocketStream: the caller's slot for a blocking stream on pSocket; when given, lines go
+  // through the stream in the slot (with a terminating zero byte) instead. After a failed
+  // stream write the log destroys the stream and empties the slot.
+  CSysLog(const std::string& sFileName, const std::string& sPrefix, int iKeepFew = 0,
+          TTcpClient* pSocket = nullptr,
+          std::unique_ptr<TWinSocketStream>* ppSocketStream = nullptr);
+  CSysLog(const CSysLog&) = delete;
+  CSysLog& operator=(const CSysLog&) = delete;
+
+  // Composes "prefix dd.mm.yyyy hh:nn:ss:zzz message", appends it with CR LF to the file
+  // (unless bSkipFile, an empty name or g_Qalmo.nologfiles), mirrors it, and returns it without
+  // the line end. Never raises: failures go to the error file (and, for OS errors, to
+  // GMessageBox). One object must not be written from two threads at once.
+  std::string Write(const std::string& sMessage, bool bSkipFile = false);
+
+  // Appends sText and CR LF to N + ".error"; dropped silently when that cannot be opened.
+  void WriteError(const std::string& sText);
+
+  const std::string& FileName() const { return m_sFileName; }
+  const std::string& Prefix() const { return m_sPrefix; }
+
+  // Replaces the 10 ms wait between open attempts (tests count attempts or release a lock
+  // from it). An empty function restores the real wait.
+  void SetRetryWait(std::function<void(int iMilliseconds)> fnSleep) { m_fnSleep = std::move(fnSleep); }
+
+private:
+  void CheckSize();
+  void AppendLine(const std::string& sLine);
+  void Mirror(const std::string& sLine);
+  void ReportOsError(int iCode);
+
+  std::string m_sFileName;
+  std::string m_sPrefix;
+  int m_bKeepFew;
+  TTcpClient* m_pSocket;
+  std::unique_ptr<TWinSocketStream>* m_ppSocketStream;
+  int32_t m_iWriteCount = 0;
+  std::function<void(int)> m_fnSleep;
+};
+
+// --- status text ---------------------------------------------------------------------------
+
+// A status bar that a GUI host program registers in g_pStatusBar (the console registers none).
+class TStatusBar {
+public:
+  virtual ~TStatusBar() = default;
+  virtual void SetSimpleText(const std::string& sText) = 0;
+  // Lets the application process its pending window messages, so the text shows at once.
+  virtual void ProcessMessages() = 0;
+};
+
+// Both slots are empty unless a host program fills them; neither is owned here.
+extern TStatusBar* g_pStatusBar;
+extern CSysLog* g_pStatusLog;
+
+// Shows sText on g_pStatusBar and writes it to g_pStatusLog, each when set.
+void GStatusText(const std::string& sText);

@@ -1,0 +1,202 @@
+#include "log/TerminalMessageView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "log/GlobalMessageBox.h"
+#include "log/MessageText.h"
+#include "platform/sys/Terminal.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+constexpr int kMinColumns = 24;
+constexpr int kMaxColumns = 100;
+constexpr int kPipeColumns = 72;
+
+const std::string kH = "\u2500";    // ─
+const std::string kV = "\u2502";    // │
+const std::string kTL = "\u250C";   // ┌
+const std::string kTR = "\u2510";   // ┐
+const std::string kBL = "\u2514";   // └
+const std::string kBR = "\u2518";   // ┘
+const std::string kLT = "\u251C";   // ├
+const std::string kRT = "\u2524";   // ┤
+
+// Control bytes of a message must not reach the terminal as such: an escape sequence in a
+// logged text could otherwise rewrite the screen.
+std::string Printable(const std::string& s1252) {
+  std::string s = s1252;
+  for (char& c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return s;
+}
+
+int Columns1252(const std::string& s) { return static_cast<int>(s.size()); }
+
+std::string Repeat(const std::string& s, int n) {
+  std::string sResult;
+  for (int i = 0; i < n; ++i) sResult += s;
+  return sResult;
+}
+
+// A Windows-1252 text cut or padded to n columns, in UTF-8.
+std::string Cell(const std::string& s1252, int n) {
+  std::string s = Printable(s1252).substr(0, std::max(0, n));
+  s.append(n - static_cast<int>(s.size()), ' ');
+  return ToUtf8(s);
+}
+
+std::string FrameLine(const std::string& s1252, int iInner) {
+  return kV + " " + Cell(s1252, iInner) + " " + kV + "\n";
+}
+
+// ┌─ left ───── right ─┐ with the texts cut to fit.
+std::string TopBorder(const std::string& sLeft, const std::string& sRight, int iColumns) {
+  const int iSpace = iColumns - 2;
+  std::string sL = sLeft.empty() ? "" : " " + Printable(sLeft) + " ";
+  std::string sR = sRight.empty() ? "" : " " + Printable(sRight) + " ";
+  if (Columns1252(sL) + Columns1252(sR) + 2 > iSpace) sR.clear();
+  if (Columns1252(sL) + 2 > iSpace) sL = sL.substr(0, std::max(0, iSpace - 2));
+  const int iFill = iSpace - 2 - Columns1252(sL) - Columns1252(sR);
+  return kTL + kH + ToUtf8(sL) + Repeat(kH, iFill) + ToUtf8(sR) + kH + kTR + "\n";
+}
+
+std::string BottomBorder(const std::string& sHint, int iColumns) {
+  std::string sText = sHint.empty() ? "" : " " + Printable(sHint) + " ";
+  if (Columns1252(sText) + 2 > iColumns - 2) sText.clear();
+  return kBL + kH + ToUtf8(sText) + Repeat(kH, iColumns - 3 - Columns1252(sText)) + kBR + "\n";
+}
+
+std::string Body(const std::string& sText, int iInner) {
+  std::string sOut;
+  const auto fnWidth = [](const std::string& s) { return Columns1252(s); };
+  for (const std::string& sLine : GWrapText(GBarsToLineBreaks(sText), iInner, fnWidth))
+    sOut += FrameLine(sLine, iInner);
+  return sOut;
+}
+
+const char* IconSign(TMsgIcon icon) {
+  switch (icon) {
+    case TMsgIcon::Hand: return "(x)";
+    case TMsgIcon::Question: return "(?)";
+    case TMsgIcon::Exclamation: return "(!)";
+    case TMsgIcon::Asterisk: break;
+  }
+  return "(i)";
+}
+
+std::string ButtonLabel(const std::string& sCaption) {
+  if (sCaption.empty()) return "[ ]";
+  return "[" + sCaption.substr(0, 1) + "]" + sCaption.substr(1);
+}
+
+void WriteUtf8(const std::string& sUtf8) {
+  std::fwrite(sUtf8.data(), 1, sUtf8.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The answer, under the box, so that a transcript shows what was chosen.
+std::string AnswerLine(const std::string& sCaption1252) {
+  return "  \u2192 " + ToUtf8(Printable(sCaption1252)) + "\n";
+}
+
+}  // namespace
+
+int GMessageBoxColumns() {
+  if (!StderrIsTerminal()) return kPipeColumns;
+  return std::clamp(TerminalWidth(), kMinColumns, kMaxColumns);
+}
+
+std::string GRenderMessageBox(const TGlobalMessageBox& box, int iColumns, bool bButtons) {
+  iColumns = std::max(iColumns, kMinColumns);
+  const int iInner = iColumns - 4;
+  std::string sCounter;
+  if (box.m_bArrowsVisible)
+    sCounter = "Mitteilung " + IntToStr(box.m_iMsgCnt) + " von " + IntToStr(box.m_iMsgAll);
+  std::string sOut = TopBorder(std::string(IconSign(box.m_Icon)) + " " + box.m_sCaption,
+                               sCounter, iColumns);
+  sOut += Body(box.m_sMsg, iInner);
+  if (!bButtons) return sOut + BottomBorder("", iColumns);
+
+  std::string sRow;
+  for (int i = 0; i < box.m_iButtonCount; ++i)
+    sRow += (i > 0 ? "    " : "") + ButtonLabel(box.m_aButtons[i].sCaption);
+  const int iPad = std::max(0, (iInner - Columns1252(sRow)) / 2);
+  sOut += kLT + Repeat(kH, iColumns - 2) + kRT + "\n";
+  sOut += FrameLine(std::string(iPad, ' ') + sRow, iInner);
+  std::string sHint = "Enter = " + box.m_aButtons[0].sCaption + ", Esc = " + "Abbruch";
+  if (box.m_bArrowsVisible) sHint += Cp1252(", Pfeile = blättern");
+  return sOut + BottomBorder(sHint, iColumns);
+}
+
+std::string GRenderPlainMessage(const std::string& sText, int iColumns) {
+  iColumns = std::max(iColumns, kMinColumns);
+  return TopBorder("", "", iColumns) + Body(sText, iColumns - 4) + BottomBorder("", iColumns);
+}
+
+int GMessageBoxKeyResult(TGlobalMessageBox& box, int iKey) {
+  switch (iKey) {
+    case KEY_EOF:
+    case KEY_ESCAPE:
+      return 2;
+    case KEY_ENTER:
+      return box.m_aButtons[0].iModalResult;
+    case KEY_UP:
+    case KEY_RIGHT:
+      if (box.m_bArrowsVisible) box.SpeedButtonUpDownClick(true);
+      return 0;
+    case KEY_DOWN:
+    case KEY_LEFT:
+      if (box.m_bArrowsVisible) box.SpeedButtonUpDownClick(false);
+      return 0;
+    default:
+      break;
+  }
+  if (iKey >= '1' && iKey < '1' + box.m_iButtonCount) return box.m_aButtons[iKey - '1'].iModalResult;
+  if (iKey < 0 || iKey > 0xFF) return 0;
+  const char cKey = UpCase(static_cast<char>(iKey));
+  for (int i = 0; i < box.m_iButtonCount; ++i) {
+    const std::string& sCaption = box.m_aButtons[i].sCaption;
+    if (!sCaption.empty() && UpCase(sCaption[0]) == cKey) return box.m_aButtons[i].iModalResult;
+  }
+  return 0;
+}
+
+void TTerminalMessageView::ShowModeless(TGlobalMessageBox& box) {
+  WriteUtf8(GRenderMessageBox(box, GMessageBoxColumns(), false));
+  box.Button1Click();
+}
+
+int TTerminalMessageView::ShowModal(TGlobalMessageBox& box) {
+  const int iColumns = GMessageBoxColumns();
+  WriteUtf8(GRenderMessageBox(box, iColumns, true));
+  if (!StdinIsTerminal()) {
+    WriteUtf8(AnswerLine("geschlossen"));
+    box.EndModal(2);
+    return 2;
+  }
+  for (;;) {
+    const int iKey = ReadKey();
+    const int iIndex = box.m_iLogIndex;
+    const int iResult = GMessageBoxKeyResult(box, iKey);
+    if (iResult != 0) {
+      std::string sChosen = "geschlossen";
+      for (int i = 0; i < box.m_iButtonCount; ++i)
+        if (iKey != KEY_ESCAPE && iKey != KEY_EOF && box.m_aButtons[i].iModalResult == iResult) {
+          sChosen = box.m_aButtons[i].sCaption;
+          break;
+        }
+      WriteUtf8(AnswerLine(sChosen));
+      box.EndModal(iResult);
+      return iResult;
+    }
+    if (box.m_iLogIndex != iIndex) WriteUtf8(GRenderMessageBox(box, iColumns, true));
+  }
+}
+
+void TTerminalMessageView::ShowPlainMessage(const std::string& sText) {
+  WriteUtf8(GRenderPlainMessage(sText, GMessageBoxColumns()));
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Private-profile files (qalmo.ini, wserver.ini, ...) read and written as the Windows
+// private-profile functions do, in the same line format:
+//
+//   [section]            a section header; blanks around the name are ignored
+//   key=value            blanks around key and value are ignored; a value that starts and
+//                        ends with a double quote is read without the two quotes
+//   anything else        (comments, lines without "=") ignored on reading, kept on writing
+//
+// Section and key names are matched without regard to case (Windows-1252 letters); the first
+// section and the first key of that name count. Lines may end with CR, LF or CR LF; the last
+// line needs no line end. Text is Windows-1252, unchanged.
+//
+// The file is read once when the object is made (a missing or unreadable file reads as
+// empty); Reload() reads it again. Every write applies the change to the file's current text
+// on disk and writes the whole file back, with CR LF line ends, through a temporary file and
+// a rename, so a crash never leaves half a file and lines this program does not know survive:
+// an existing key is changed in place, a new key goes after the last key line of its section,
+// a new section goes at the end. The file is created when missing, with the mode given to the
+// constructor (qalmo.ini holds a password: 0600). Between BeginUpdate and EndUpdate writes
+// only change the text in memory and EndUpdate writes the file once.
+//
+// The name is looked up without regard to case (ResolveFileName), so "Qalmo.ini" finds and
+// rewrites an existing "qalmo.ini". Not thread-safe; one object per thread.
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/StringList.h"
+
+class TIniFile {
+public:
+  explicit TIniFile(const std::string& sFileName, int iFileMode = 0644);
+
+  const std::string& FileName() const { return m_sFileName; }
+
+  std::string ReadString(std::string_view sSection, std::string_view sKey,
+                         std::string_view sDefault) const;
+  // A decimal number, optionally signed, blanks around ignored, "0x" for hexadecimal; the
+  // default when the key is missing or its value is no number.
+  int ReadInteger(std::string_view sSection, std::string_view sKey, int iDefault) const;
+  // Any non-zero integer is true; the default when missing or no number.
+  bool ReadBool(std::string_view sSection, std::string_view sKey, bool bDefault) const;
+
+  bool SectionExists(std::string_view sSection) const;
+  bool ValueExists(std::string_view sSection, std::string_view sKey) const;
+  // Names of all sections / all keys of one section, in file order (first occurrences).
+  std::vector<std::string> ReadSections() const;
+  std::vector<std::string> ReadSection(std::string_view sSection) const;
+
+  // Writes value as it is (no quotes added). A line break in the value would let the value
+  // add lines of its own to the file, so CR and LF in it are written as blanks. Section and key
+  // names must be non-empty and free of line breaks, "=" (key) and "]" (section), else
+  // EConvertError. EInOutError with the OS's reason when the file cannot be written; the file
+  // on disk is then unchanged.
+  void WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue);
+  void WriteInteger(std::string_view sSection, std::string_view sKey, int iValue);
+  void WriteBool(std::string_view sSection, std::string_view sKey, bool bValue);  // "1"/"0"
+  void DeleteKey(std::string_view sSection, std::string_view sKey);
+
+  void Reload();
+  void BeginUpdate();
+  void EndUpdate();   // writes when the outermost update ends; EInOutError as WriteString
+
+  // The file's text as it would be written now (lines joined with CR LF).
+  std::string Text() const;
+
+private:
+  int FindSection(std::string_view sSection) const;                  // header line or -1
+  int FindKey(int iSection, std::string_view sKey) const;             // key line or -1
+  void Save();
+  void Change(std::string_view sSection, std::string_view sKey, const std::string* psValue);
+
+  std::string m_sFileName;
+  int m_iFileMode;
+  int m_iUpdateDepth = 0;
+  bool m_bModified = false;
+  TStringList m_Lines;   // the file's lines as read, changed in place by writes
+};
+
+// Keeps an update open for a scope: the file is written once when the scope ends normally.
+// When the scope is left by an exception the update is ended without a further exception.
+class CIniUpdate {
+public:
+  explicit CIniUpdate(TIniFile& ini) : m_Ini(ini), m_iUncaught(std::uncaught_exceptions()) {
+    m_Ini.BeginUpdate();
+  }
+  ~CIniUpdate() noexcept(false);
+  CIniUpdate(const CIniUpdate&) = delete;
+  CIniUpdate& operator=(const CIniUpdate&) = delete;
+
+private:
+  TIniFile& m_Ini;
+  int m_iUncaught = 0;
+};

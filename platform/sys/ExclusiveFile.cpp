@@ -1,0 +1,115 @@
+// Exclusive file access with retries: the serialisation of log writers across objects,
+// threads and processes.
+
+#include "platform/sys/Files.h"
+
+#include "platform/sys/OsError.h"
+#include "platform/text/Text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+TExclusiveFile::~TExclusiveFile() { Close(); }
+
+TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
+    : m_iFd(other.m_iFd), m_sFileName(std::move(other.m_sFileName)) {
+  other.m_iFd = -1;
+}
+
+TExclusiveFile& TExclusiveFile::operator=(TExclusiveFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_iFd = other.m_iFd;
+    m_sFileName = std::move(other.m_sFileName);
+    other.m_iFd = -1;
+  }
+  return *this;
+}
+
+void TExclusiveFile::Close() noexcept {
+  if (m_iFd >= 0) {
+    // closing the last descriptor of the open file releases the lock as well
+    ::close(m_iFd);
+    m_iFd = -1;
+  }
+}
+
+void TExclusiveFile::Append(std::string_view sData) {
+  if (m_iFd < 0) RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sFileName + "' ist nicht offen");
+  while (!sData.empty()) {
+    const ssize_t n = ::write(m_iFd, sData.data(), sData.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sFileName + "' kann nicht geschrieben werden");
+    }
+    sData.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+int64_t TExclusiveFile::Size() const {
+  struct stat st;
+  if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0)
+    RaiseOsError(TOsErrorKind::InOut, m_iFd < 0 ? EBADF : errno,
+                 Cp1252("Größe der Datei '") + m_sFileName + "' nicht lesbar");
+  return static_cast<int64_t>(st.st_size);
+}
+
+void SleepMs(int iMilliseconds) {
+  if (iMilliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(iMilliseconds));
+}
+
+namespace {
+
+// One attempt: open (creating) and lock without waiting. -1 and errno on failure.
+// A writer may have renamed the file (log rotation) between our open and our lock; then the
+// lock guards the renamed file, so the name is opened again.
+int TryOpenLocked(const std::string& sName) {
+  for (int iRound = 0; iRound < 3; ++iRound) {
+    const int iFd = ::open(sName.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (iFd < 0) return -1;
+    if (::flock(iFd, LOCK_EX | LOCK_NB) != 0) {
+      const int iErr = errno;
+      ::close(iFd);
+      errno = iErr;
+      return -1;
+    }
+    struct stat stOpen, stName;
+    if (::fstat(iFd, &stOpen) == 0 && ::stat(sName.c_str(), &stName) == 0 &&
+        stOpen.st_ino == stName.st_ino && stOpen.st_dev == stName.st_dev)
+      return iFd;
+    ::close(iFd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+}  // namespace
+
+TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy, int* piLastError) {
+  TExclusiveFile file;
+  const std::string sResolved = ResolveFileName(sName);
+  int iErr = 0;
+  for (int iAttempt = 1; iAttempt <= policy.iAttempts; ++iAttempt) {
+    const int iFd = TryOpenLocked(sResolved);
+    if (iFd >= 0) {
+      file.m_iFd = iFd;
+      file.m_sFileName = sResolved;
+      if (piLastError) *piLastError = 0;
+      return file;
+    }
+    iErr = errno;
+    if (policy.fnOnFailure) policy.fnOnFailure(iAttempt, iErr);
+    if (iAttempt < policy.iAttempts) {
+      if (policy.fnSleep) policy.fnSleep(policy.iWaitMs);
+      else SleepMs(policy.iWaitMs);
+    }
+  }
+  if (piLastError) *piLastError = iErr;
+  return file;
+}

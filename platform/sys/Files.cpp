@@ -1,0 +1,246 @@
+// Queries and changes of files and directories, and whole-file reads and writes.
+
+#include "platform/sys/Files.h"
+
+#include "platform/sys/OsError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A descriptor closed on every way out.
+class CFd {
+public:
+  explicit CFd(int iFd = -1) : m_iFd(iFd) {}
+  ~CFd() { Reset(); }
+  CFd(const CFd&) = delete;
+  CFd& operator=(const CFd&) = delete;
+  int Get() const { return m_iFd; }
+  bool Valid() const { return m_iFd >= 0; }
+  // Closes and reports whether the close succeeded (a failed close can mean lost data).
+  bool Reset() {
+    if (m_iFd < 0) return true;
+    const int r = ::close(m_iFd);
+    m_iFd = -1;
+    return r == 0;
+  }
+
+private:
+  int m_iFd;
+};
+
+bool WriteAll(int iFd, std::string_view sData) {
+  while (!sData.empty()) {
+    const ssize_t n = ::write(iFd, sData.data(), sData.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    sData.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool ReadAll(int iFd, std::string& sContent) {
+  sContent.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(iFd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    sContent.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Flushes a directory so that a rename or a new entry in it survives a crash.
+void SyncDirectory(const std::string& sName) {
+  const std::string sDir = ExtractFilePath(sName);
+  CFd dir(::open(sDir.empty() ? "." : sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Valid()) ::fsync(dir.Get());
+}
+
+// A temporary file next to sTarget, removed again unless Keep() is called.
+class CTempFile {
+public:
+  explicit CTempFile(const std::string& sTarget) {
+    m_sName = ExtractFilePath(sTarget) + "." + ExtractFileName(sTarget) + ".tmpXXXXXX";
+    std::vector<char> buf(m_sName.begin(), m_sName.end());
+    buf.push_back('\0');
+    const int iFd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (iFd >= 0) {
+      m_sName = buf.data();
+      m_Fd = std::make_unique<CFd>(iFd);
+    }
+  }
+  ~CTempFile() {
+    if (m_Fd) {
+      m_Fd->Reset();
+      if (!m_bKept) ::unlink(m_sName.c_str());
+    }
+  }
+  bool Valid() const { return m_Fd != nullptr; }
+  int Fd() const { return m_Fd->Get(); }
+  const std::string& Name() const { return m_sName; }
+  bool Close() { return m_Fd->Reset(); }
+  void Keep() { m_bKept = true; }
+
+private:
+  std::string m_sName;
+  std::unique_ptr<CFd> m_Fd;
+  bool m_bKept = false;
+};
+
+// Writes sData into a fresh temporary file next to sTarget with iMode, flushed and closed;
+// on success the caller moves it into place and calls Keep(). errno tells why on failure.
+bool WriteTemp(CTempFile& tmp, std::string_view sData, int iMode) {
+  if (!tmp.Valid()) return false;
+  if (::fchmod(tmp.Fd(), static_cast<mode_t>(iMode)) != 0) return false;
+  if (!WriteAll(tmp.Fd(), sData)) return false;
+  if (::fsync(tmp.Fd()) != 0) return false;
+  return tmp.Close();
+}
+
+}  // namespace
+
+bool FileExists(const std::string& sName) {
+  struct stat st;
+  return !sName.empty() && ::stat(ResolveFileName(sName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& sName) {
+  struct stat st;
+  return !sName.empty() && ::stat(ResolveFileName(sName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string& sName) {
+  struct stat st;
+  if (::stat(ResolveFileName(sName).c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+std::string GetCurrentDir() {
+  std::vector<char> buf(PATH_MAX);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
+    if (errno != ERANGE) RaiseOsError(TOsErrorKind::OS, errno, "Das aktuelle Verzeichnis ist nicht lesbar");
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool CreateDir(const std::string& sDir) {
+  return !sDir.empty() && ::mkdir(sDir.c_str(), 0755) == 0;
+}
+
+bool ForceDirectories(const std::string& sDir) {
+  if (sDir.empty()) return false;
+  std::string sPath;
+  size_t i = 0;
+  while (i <= sDir.size()) {
+    const size_t p = sDir.find('/', i);
+    const size_t iEnd = p == std::string::npos ? sDir.size() : p;
+    sPath = sDir.substr(0, iEnd);
+    if (!sPath.empty() && ::mkdir(sPath.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    i = iEnd + 1;
+  }
+  return DirectoryExists(sDir);
+}
+
+bool DeleteFile(const std::string& sName) {
+  return !sName.empty() && ::unlink(ResolveFileName(sName).c_str()) == 0;
+}
+
+bool RenameReplacing(const std::string& sFrom, const std::string& sTo) {
+  if (::rename(sFrom.c_str(), sTo.c_str()) != 0) return false;
+  SyncDirectory(sTo);
+  return true;
+}
+
+bool MoveFileNoReplace(const std::string& sFrom, const std::string& sTo) {
+  if (::renameat2(AT_FDCWD, sFrom.c_str(), AT_FDCWD, sTo.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncDirectory(sTo);
+    return true;
+  }
+  const int iErr = errno;
+  if (iErr == EXDEV) {
+    // another file system: copy without replacing, then remove the original
+    if (!CopyFile(sFrom, sTo, true)) return false;
+    if (::unlink(sFrom.c_str()) != 0) return false;
+    return true;
+  }
+  if (iErr == EINVAL || iErr == ENOSYS) {
+    // a file system without the no-replace flag: a hard link never replaces either
+    struct stat st;
+    if (::lstat(sFrom.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        ::link(sFrom.c_str(), sTo.c_str()) == 0) {
+      ::unlink(sFrom.c_str());
+      SyncDirectory(sTo);
+      return true;
+    }
+    return false;
+  }
+  errno = iErr;
+  return false;
+}
+
+bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExists) {
+  const std::string sSource = ResolveFileName(sFrom);
+  const std::string sTarget = ResolveFileName(sTo);
+  CFd src(::open(sSource.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (!src.Valid() || ::fstat(src.Get(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (bFailIfExists && EntryExists(sTarget)) {
+    errno = EEXIST;
+    return false;
+  }
+  std::string sData;
+  if (!ReadAll(src.Get(), sData)) return false;
+  CTempFile tmp(sTarget);
+  if (!WriteTemp(tmp, sData, static_cast<int>(st.st_mode & 07777))) return false;
+  const bool bMoved = bFailIfExists ? MoveFileNoReplace(tmp.Name(), sTarget)
+                                    : RenameReplacing(tmp.Name(), sTarget);
+  if (!bMoved) return false;
+  tmp.Keep();
+  return true;
+}
+
+bool TryReadWholeFile(const std::string& sName, std::string& sContent) {
+  CFd fd(::open(ResolveFileName(sName).c_str(), O_RDONLY | O_CLOEXEC));
+  return fd.Valid() && ReadAll(fd.Get(), sContent);
+}
+
+std::string ReadWholeFile(const std::string& sName) {
+  std::string sContent;
+  if (!TryReadWholeFile(sName, sContent))
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht gelesen werden");
+  return sContent;
+}
+
+void AppendToFile(const std::string& sName, std::string_view sData, int iMode) {
+  CFd fd(::open(ResolveFileName(sName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                static_cast<mode_t>(iMode)));
+  if (!fd.Valid() || !WriteAll(fd.Get(), sData) || !fd.Reset())
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
+}
+
+void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode) {
+  const std::string sTarget = ResolveFileName(sName);
+  CTempFile tmp(sTarget);
+  if (!WriteTemp(tmp, sData, iMode) || !RenameReplacing(tmp.Name(), sTarget))
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
+  tmp.Keep();
+}

@@ -1,0 +1,138 @@
+#pragma once
+// Files and directories. Names are passed as they are held in memory (Windows-1252 bytes); no
+// conversion is applied, so names with bytes above 127 reach the file system unchanged.
+// '/' separates directories; ToLinuxPath turns a name that came from a Windows file ('\')
+// into one.
+//
+// Windows looked names up without regard to case and the system relies on it (Qalmo.ini and
+// qalmo.ini are one file). ResolveFileName gives that lookup; the routines below that open an
+// existing file call it, those that create a file create it under the name that already exists
+// in the directory, if any.
+//
+// Unless stated otherwise a routine reports failure by its result and leaves errno set, so the
+// caller can ask LastOsErrorText(); routines documented as raising raise EInOutError through
+// RaiseOsError.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// --- names ---------------------------------------------------------------------------------
+
+// The name with every '\' turned into '/'.
+std::string ToLinuxPath(std::string_view sName);
+// The directory part including its trailing '/', empty when the name has none.
+std::string ExtractFilePath(std::string_view sName);
+// The part after the last '/'.
+std::string ExtractFileName(std::string_view sName);
+// The name with exactly one '/' at its end (an empty name stays empty).
+std::string IncludeTrailingPathDelimiter(std::string_view sDir);
+// True when the name contains a directory part ('/', or '\' from a Windows name).
+bool HasDirectory(std::string_view sName);
+
+// The name under which sName exists: sName itself when it exists (any kind of entry), else the
+// name whose parts (directories and the last part) each equal an entry of their directory
+// without regard to case (Windows-1252 letters; an exact entry first, else the first in byte
+// order); from the first part that has no such entry on, the name is kept as given, so a new
+// file is created in the directory that exists ("Logs/new.log" -> "logs/new.log").
+std::string ResolveFileName(const std::string& sName);
+
+// '*' (any run, also empty) and '?' (one byte) against a name, without regard to case, as
+// Windows matches masks such as "*.log*".
+bool MatchesMask(std::string_view sName, std::string_view sMask);
+
+// --- queries -------------------------------------------------------------------------------
+
+bool FileExists(const std::string& sName);        // a regular file (after ResolveFileName)
+bool DirectoryExists(const std::string& sName);
+bool EntryExists(const std::string& sName);       // an entry of any kind (exact name)
+// Size in bytes, -1 when the file cannot be examined (errno set).
+int64_t FileSize(const std::string& sName);
+// The process's current directory, without a trailing '/' (except for "/").
+std::string GetCurrentDir();
+
+// Entries of the directory part of sPattern whose names match its last part (MatchesMask),
+// of any kind (files, directories, hidden names), "." and ".." excepted; names without
+// directory, sorted ascending by bytes. A missing or unreadable directory gives no names.
+std::vector<std::string> FindFiles(const std::string& sPattern);
+
+// --- changes -------------------------------------------------------------------------------
+
+// One level; false when it exists already or the parent is missing.
+bool CreateDir(const std::string& sDir);
+// With all missing parents; true when the directory exists afterwards.
+bool ForceDirectories(const std::string& sDir);
+bool DeleteFile(const std::string& sName);
+// Moves (renames) a file or directory; fails with EEXIST when the target exists, so nothing is
+// ever replaced. Works across file systems for regular files (copy, flush, delete). The new
+// directory entry is flushed to disk before success is reported (write-through).
+bool MoveFileNoReplace(const std::string& sFrom, const std::string& sTo);
+// Replaces sTo by sFrom in one step (rename(2)).
+bool RenameReplacing(const std::string& sFrom, const std::string& sTo);
+// Copies contents and permission bits; an existing target is overwritten unless bFailIfExists.
+// A failed copy leaves no partial target behind.
+bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExists = false);
+
+// --- whole-file I/O (raising) --------------------------------------------------------------
+
+// The whole content (after ResolveFileName). EInOutError when it cannot be read.
+std::string ReadWholeFile(const std::string& sName);
+bool TryReadWholeFile(const std::string& sName, std::string& sContent);
+// Appends (O_APPEND, created with iMode when missing). EInOutError on failure.
+void AppendToFile(const std::string& sName, std::string_view sData, int iMode = 0644);
+// Replaces the file's content so that a crash leaves either the old or the new content, never
+// half of it: written to a temporary file in the same directory, flushed, given iMode, then
+// renamed over the target (the existing name, per ResolveFileName). EInOutError on failure;
+// the temporary file is removed then.
+void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode = 0644);
+
+// --- exclusive access ----------------------------------------------------------------------
+
+// How often and how long to try. fnSleep does the waiting (tests pass one that only counts);
+// fnOnFailure, when set, is called after each failed attempt with its number (1-based) and
+// errno, before the wait.
+struct TRetryPolicy {
+  int iAttempts = 10;
+  int iWaitMs = 10;
+  std::function<void(int iMilliseconds)> fnSleep;           // empty: a real sleep
+  std::function<void(int iAttempt, int iError)> fnOnFailure;
+};
+
+// An open file held with an exclusive lock (flock), so that other holders - other objects,
+// threads or processes using this class - wait or give up. Readers that do not lock are not
+// excluded. Move-only; the destructor releases the lock and closes (never throws).
+class TExclusiveFile {
+public:
+  TExclusiveFile() = default;
+  ~TExclusiveFile();
+  TExclusiveFile(TExclusiveFile&& other) noexcept;
+  TExclusiveFile& operator=(TExclusiveFile&& other) noexcept;
+  TExclusiveFile(const TExclusiveFile&) = delete;
+  TExclusiveFile& operator=(const TExclusiveFile&) = delete;
+
+  bool IsOpen() const { return m_iFd >= 0; }
+  const std::string& FileName() const { return m_sFileName; }
+  // Writes all of sData at the end of the file. EInOutError on failure.
+  void Append(std::string_view sData);
+  // Current size; EInOutError on failure.
+  int64_t Size() const;
+  // Releases the lock and closes now.
+  void Close() noexcept;
+
+private:
+  friend TExclusiveFile OpenExclusive(const std::string&, const TRetryPolicy&, int*);
+  int m_iFd = -1;
+  std::string m_sFileName;
+};
+
+// Opens sName for reading and writing, creating it (mode 0644) when missing, and takes an
+// exclusive lock without blocking; a held lock or a failed open counts as a failed attempt.
+// No wait follows the last attempt. Returns a closed object when every attempt failed; then
+// *piLastError (when given) holds the errno of the last failure (EWOULDBLOCK for a held lock).
+TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy,
+                             int* piLastError = nullptr);
+
+// A real sleep of the given milliseconds (the default wait of every retry loop).
+void SleepMs(int iMilliseconds);

@@ -1,0 +1,34 @@
+#pragma once
+// A plain TCP client for mirroring log lines: connect, send, close. Blocking sends; SIGPIPE is
+// never raised (a peer that went away is a failure of SendAll). Move-only; the destructor
+// closes the connection and never throws.
+
+#include <string>
+#include <string_view>
+
+class TTcpClient {
+public:
+  TTcpClient() = default;
+  ~TTcpClient();
+  TTcpClient(TTcpClient&& other) noexcept;
+  TTcpClient& operator=(TTcpClient&& other) noexcept;
+  TTcpClient(const TTcpClient&) = delete;
+  TTcpClient& operator=(const TTcpClient&) = delete;
+
+  // Resolves sHost (name or address, IPv4 or IPv6) and connects to the first address that
+  // answers within iTimeoutMs. EOSError naming host and port and the system's reason on
+  // failure; the client is then inactive. A client that is active is closed first.
+  void Connect(const std::string& sHost, int iPort, int iTimeoutMs);
+  // Sends every byte or raises EOSError (and closes the connection).
+  void SendAll(std::string_view sData);
+  void Close() noexcept;
+
+  bool Active() const { return m_iFd >= 0; }
+  const std::string& Host() const { return m_sHost; }
+  int Port() const { return m_iPort; }
+
+private:
+  int m_iFd = -1;
+  std::string m_sHost;
+  int m_iPort = 0;
+};

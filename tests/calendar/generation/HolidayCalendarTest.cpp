@@ -1,0 +1,282 @@
+// The holiday calendar generation on a real embedded database: what is generated, asked,
+// deleted and left alone, and the statements as they are sent.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calendar/HolidayCalendar.h"
+#include "calendar/Holidays.h"
+#include "common/Globals.h"
+#include "db/DataModules.h"
+#include "db/DbConnect.h"
+#include "db/SqlLayer.h"
+#include "db/SqlLiterals.h"
+#include "log/GlobalMessageBox.h"
+#include "log/MessageBoxView.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "platform/sys/Files.h"
+#include "platform/text/Text.h"
+#include "tests/db/DbTestSupport.h"
+
+namespace {
+
+constexpr int ID_YES = 6;
+constexpr int ID_NO = 7;
+
+// Answers every question with one result and remembers what was asked (the text after the
+// time-stamp line that the message box puts in front); notices only pass.
+class TScriptedView : public TMessageBoxView {
+public:
+  TScriptedView(int iAnswer, std::vector<std::string>& aAsked) : m_iAnswer(iAnswer), m_aAsked(aAsked) {}
+  void ShowModeless(TGlobalMessageBox& box) override { box.Button1Click(); }
+  int ShowModal(TGlobalMessageBox& box) override {
+    if (box.m_iButtonCount < 2) {
+      box.EndModal(1);
+      return 1;
+    }
+    const size_t iBreak = box.m_sMsg.find("\r\n");
+    m_aAsked.push_back(iBreak == std::string::npos ? box.m_sMsg : box.m_sMsg.substr(iBreak + 2));
+    box.EndModal(m_iAnswer);
+    return m_iAnswer;
+  }
+  void ShowPlainMessage(const std::string&) override {}
+
+private:
+  int m_iAnswer;
+  std::vector<std::string>& m_aAsked;
+};
+
+class HolidayCalendarTest : public CDbTest {
+protected:
+  void SetUp() override {
+    CDbTest::SetUp();
+    // The box keeps its messages log; a fresh one (made by the next message) logs into this
+    // test's folder.
+    GlobalMessageBox = nullptr;
+    ConnectEmbedded();
+    Answer(ID_YES);
+  }
+  void TearDown() override {
+    GSetMessageBoxView(nullptr);
+    SetClock(nullptr);
+    GlobalMessageBox = nullptr;
+    CDbTest::TearDown();
+  }
+
+  void Answer(int iAnswer) { GSetMessageBoxView(std::make_unique<TScriptedView>(iAnswer, m_aAsked)); }
+
+  void Sql(const std::string& sSql) const { OtherConnection()->Execute(sSql); }
+  void AddRegion(const std::string& sCode, const std::string& sBez, const char* pszKalender) const {
+    Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values (" + GSqlTextLiteral(sCode) + ", " +
+        GSqlTextLiteral(sBez) + ", '" + pszKalender + "')");
+  }
+  // The first iRows holidays of the rules for that region and year, as another program
+  // would have stored them.
+  void StoreFirst(const std::string& sCode, int iYear, size_t iRows) const {
+    const std::vector<THoliday> aHolidays = GHolidayList(iYear, sCode);
+    for (size_t i = 0; i < iRows && i < aHolidays.size(); ++i)
+      Sql(GFeiertageInsertSql(aHolidays[i].dDate, sCode, aHolidays[i].sDayType, aHolidays[i].sName));
+  }
+  int Rows(const std::string& sCode, int iYear) const {
+    return LeadingInt(Scalar(GFeiertageCountSql(iYear, sCode)));
+  }
+  int AllRows(const std::string& sCode) const { return LeadingInt(Scalar(GFeiertageCountAllSql(sCode))); }
+  static int RuleCount(const std::string& sCode, int iYear) {
+    return static_cast<int>(GHolidayList(iYear, sCode).size());
+  }
+
+  std::vector<std::string> m_aAsked;
+};
+
+TEST_F(HolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
+  EXPECT_EQ(GFeiertageCountSql(2024, "BA"),
+            "select count(DATUM) ANZ from PZKALEND where (DATUM >= '2024-01-01T00:00:00.000') and "
+            "(DATUM <= '2024-12-31T00:00:00.000') and (BUNDESLAND = 'BA') ");
+  EXPECT_EQ(GFeiertageInsertSql(EncodeDate(2024, 1, 1), "BA", "F001", "Neujahr"),
+            "insert into PZKALEND(DATUM, BUNDESLAND, TAGESART, BEZ) "
+            "values('2024-01-01T00:00:00.000','BA','F001','Neujahr')");
+  EXPECT_EQ(GFeiertageInsertSql(EncodeDate(2024, 1, 1), "O'X", "F001", "St. Patrick's"),
+            "insert into PZKALEND(DATUM, BUNDESLAND, TAGESART, BEZ) "
+            "values('2024-01-01T00:00:00.000','O''X','F001','St. Patrick''s')");
+  EXPECT_EQ(GFeiertageDeleteSql("BA"), "delete from PZKALEND where (BUNDESLAND = 'BA') ");
+}
+
+TEST_F(HolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDeletes) {
+  AddRegion("BA", "Bayern", "1");
+  AddRegion("NRW", "Nordrhein-Westfalen", "1");
+  AddRegion("BG", "Belgien", "0");
+  StoreFirst("BG", 2031, 3);
+
+  SysFeiertageJahr(2031, true, false);
+
+  EXPECT_EQ(Rows("BA", 2031), RuleCount("BA", 2031));
+  EXPECT_EQ(Rows("NRW", 2031), RuleCount("NRW", 2031));
+  EXPECT_EQ(Rows("BA", 2030), 0);
+  EXPECT_EQ(AllRows("BG"), 3);
+  EXPECT_TRUE(m_aAsked.empty());
+  EXPECT_FALSE(SysDS->m_qDiverse.Active());
+  EXPECT_FALSE(SysDS->m_qDiverse2.Active());
+  // The stored rows are the rules' rows, names and day types included.
+  EXPECT_EQ(Scalar("select TAGESART || '/' || BEZ from PZKALEND where BUNDESLAND = 'BA' and "
+                   "DATUM = '2031-12-24T00:00:00.000'"),
+            "F003/Heiligabend");
+}
+
+TEST_F(HolidayCalendarTest, BelowFiveRowsAYearCountsAsMissing) {
+  struct TCase {
+    size_t iStored;
+    bool bGenerated;
+  };
+  const std::string asCodes[] = {"R0", "R1", "R4", "R5", "R6"};
+  const TCase aCases[] = {{0, true}, {1, true}, {4, true}, {5, false}, {6, false}};
+  for (size_t i = 0; i < std::size(aCases); ++i) {
+    AddRegion(asCodes[i], "Region " + asCodes[i], "1");
+    StoreFirst(asCodes[i], 2027, aCases[i].iStored);
+  }
+
+  SysFeiertageJahr(2027, true, false);
+
+  for (size_t i = 0; i < std::size(aCases); ++i) {
+    const int iExpected =
+        aCases[i].bGenerated ? RuleCount(asCodes[i], 2027) : static_cast<int>(aCases[i].iStored);
+    EXPECT_EQ(Rows(asCodes[i], 2027), iExpected) << asCodes[i];
+  }
+  // The rejected duplicates of the regions with 1 and 4 rows went by without a message.
+  EXPECT_EQ(MessagesContaining("PZKALEND"), 0);
+}
+
+TEST_F(HolidayCalendarTest, TheLastDayCountsOnlyAtMidnight) {
+  AddRegion("ATM", "Mitternacht", "1");
+  AddRegion("ATN", "Mittag", "1");
+  StoreFirst("ATM", 2026, 4);
+  StoreFirst("ATN", 2026, 4);
+  Sql("insert into PZKALEND (DATUM, BUNDESLAND, TAGESART, BEZ) values "
+      "('2026-12-31T00:00:00.000', 'ATM', 'F003', 'Silvester'), "
+      "('2026-12-31T12:00:00.000', 'ATN', 'F003', 'Silvester mittags')");
+
+  SysFeiertageJahr(2026, true, false);
+
+  EXPECT_EQ(Rows("ATM", 2026), 5);                       // left alone
+  EXPECT_EQ(Rows("ATN", 2026), RuleCount("ATN", 2026));  // generated again
+}
+
+TEST_F(HolidayCalendarTest, QuestionsAskedWithoutSilenceOrWithForce) {
+  struct TCase {
+    bool bSilent;
+    bool bForce;
+    int iAnswer;
+    size_t iStoredBa;
+    int iExpectedBa;   // -1: the rules' count
+    size_t iQuestions;
+  };
+  const TCase aCases[] = {
+      {false, false, ID_YES, 0, -1, 1},   // asked, "Ja" generates
+      {false, false, ID_NO, 0, 0, 1},     // asked, "Nein" skips
+      {true, true, ID_NO, 6, 6, 1},       // force asks even in silent mode
+      {true, true, ID_YES, 6, -1, 1},     // and ignores the threshold
+      {false, false, ID_YES, 6, 6, 0},    // a complete year is not asked about
+  };
+  for (const TCase& c : aCases) {
+    Sql("delete from PZBUNDES");
+    Sql("delete from PZKALEND");
+    m_aAsked.clear();
+    AddRegion("BA", "Bayern", "1");
+    StoreFirst("BA", 2025, c.iStoredBa);
+    Answer(c.iAnswer);
+
+    SysFeiertageJahr(2025, c.bSilent, c.bForce);
+
+    EXPECT_EQ(Rows("BA", 2025), c.iExpectedBa < 0 ? RuleCount("BA", 2025) : c.iExpectedBa);
+    ASSERT_EQ(m_aAsked.size(), c.iQuestions);
+    if (c.iQuestions > 0) {
+      EXPECT_EQ(m_aAsked[0], Cp1252("Feiertagskalender für das Jahr 2025 für Bayern generieren?"));
+    }
+  }
+}
+
+TEST_F(HolidayCalendarTest, UnwantedCalendarIsDeletedOnlyWhenTheUserAgrees) {
+  for (int iAnswer : {ID_NO, ID_YES}) {
+    Sql("delete from PZBUNDES");
+    Sql("delete from PZKALEND");
+    m_aAsked.clear();
+    AddRegion("BG", "Belgien", "0");
+    AddRegion("NL", "Niederlande", "0");
+    StoreFirst("BG", 2020, 7);
+    Answer(iAnswer);
+
+    SysFeiertageJahr(2024, false, false);
+
+    EXPECT_EQ(AllRows("BG"), iAnswer == ID_YES ? 0 : 7);
+    ASSERT_EQ(m_aAsked.size(), 1u) << m_aAsked.back();   // NL has no rows: not asked
+    EXPECT_EQ(m_aAsked[0], Cp1252("Feiertagskalender für das Bundesland Belgien löschen?"));
+  }
+}
+
+TEST_F(HolidayCalendarTest, NoFeiertageSwitchesEverythingOff) {
+  Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, "
+      "'2000-01-01T00:00:00.000')");
+  // Were the region list opened, the missing table would be reported and end the call.
+  Sql("drop table PZBUNDES");
+
+  EXPECT_NO_THROW(SysFeiertageJahr(2025, true, false));
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
+  EXPECT_TRUE(m_aMessages.empty());
+}
+
+TEST_F(HolidayCalendarTest, QuotesInRegionCodesAndNamesArriveIntact) {
+  AddRegion("O'B", "Region O'Brien", "1");
+  const std::string sName = "St. Patrick's Day";
+  ASSERT_EQ(GSqlExec(GFeiertageInsertSql(EncodeDate(2025, 3, 17), "O'B", "F001", sName), true, true), 1);
+
+  SysFeiertageJahr(2025, true, false);
+
+  EXPECT_EQ(Rows("O'B", 2025), RuleCount("O'B", 2025) + 1);
+  EXPECT_EQ(Scalar("select BEZ from PZKALEND where BUNDESLAND = 'O''B' and "
+                   "DATUM = '2025-03-17T00:00:00.000'"),
+            sName);
+}
+
+TEST_F(HolidayCalendarTest, CheckCoversTheYearBeforeThisAndTheNext) {
+  SetClock([] { return EncodeDate(2030, 6, 15) + EncodeTime(10, 0, 0, 0); });
+  AddRegion("BW", "Baden-Württemberg", "1");
+
+  SysFeiertageCheck(true);
+
+  for (int iYear : {2029, 2030, 2031}) {
+    EXPECT_EQ(Rows("BW", iYear), RuleCount("BW", iYear)) << iYear;
+  }
+  EXPECT_EQ(Rows("BW", 2028), 0);
+  EXPECT_EQ(Rows("BW", 2032), 0);
+
+  // A second check finds nothing missing.
+  const std::string sBefore = Scalar("select count(*) from PZKALEND");
+  SysFeiertageCheck(true);
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"), sBefore);
+}
+
+TEST_F(HolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
+  AddRegion("BA", "Bayern", "1");
+  // The region list, the count and the configuration read pass; the inserts do not.
+  SetSqliteFailAfter(6);
+  try {
+    SysFeiertageJahr(2025, true, false);
+    FAIL() << "the run went on after the database was lost";
+  } catch (const TProcessEnded& ended) {
+    EXPECT_EQ(ended.iExitCode, 2);
+  }
+  SetSqliteFailAfter(-1);
+  EXPECT_TRUE(g_bDbConnectionLost);
+  ASSERT_EQ(m_aShownExceptions.size(), 1u);
+  EXPECT_NE(m_aShownExceptions[0].find("DB-Connect fehlgeschlagen. Das Programm wird beendet!"),
+            std::string::npos);
+  EXPECT_TRUE(FileExists(GTerminateLogName()));
+  // What was inserted before the loss is there, row by row.
+  const int iStored = Rows("BA", 2025);
+  EXPECT_LT(iStored, RuleCount("BA", 2025));
+}
+
+}  // namespace

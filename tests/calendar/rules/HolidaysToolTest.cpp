@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int iExit = -1;
+  std::string sOut, sErr;
+};
+
+class HolidaysTool : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string sTemplate = (fs::temp_directory_path() / "holidays_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
+    m_Dir = sTemplate;
+  }
+  void TearDown() override { fs::remove_all(m_Dir); }
+
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
+  // Runs the built program with the arguments as given to a shell (single-quoted by the caller).
+  TRun Run(const std::string& sArgs) {
+    const fs::path out = m_Dir / "out", err = m_Dir / "err";
+    const std::string sCmd = "'" + std::string(VELQOR_BIN_DIR) + "/holidays' " + sArgs + " >'" +
+                             out.string() + "' 2>'" + err.string() + "'";
+    const int iStatus = std::system(sCmd.c_str());
+    TRun run;
+    run.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    run.sOut = Slurp(out);
+    run.sErr = Slurp(err);
+    return run;
+  }
+
+  fs::path m_Dir;
+};
+
+TEST_F(HolidaysTool, Bavaria2024InRuleOrder) {
+  const TRun run = Run("2024 BA");
+  EXPECT_EQ(run.iExit, 0);
+  EXPECT_EQ(run.sErr, "");
+  EXPECT_EQ(run.sOut,
+            "2024-01-01;BA;F001;Neujahr\n"
+            "2024-01-06;BA;F001;Hl. Drei Könige\n"
+            "2024-03-29;BA;F001;Karfreitag\n"
+            "2024-03-31;BA;F002;Ostersonntag\n"
+            "2024-04-01;BA;F001;Ostermontag\n"
+            "2024-05-01;BA;F001;Tag der Arbeit\n"
+            "2024-05-09;BA;F001;Himmelfahrt\n"
+            "2024-05-19;BA;F002;Pfingstsonntag\n"
+            "2024-05-20;BA;F001;Pfingstmontag\n"
+            "2024-05-30;BA;F001;Fronleichnam\n"
+            "2024-10-03;BA;F001;Tag der deutschen Einheit\n"
+            "2024-11-01;BA;F001;Allerheiligen\n"
+            "2024-12-24;BA;F003;Heiligabend\n"
+            "2024-12-25;BA;F001;1. Weihnachtsfeiertag\n"
+            "2024-12-26;BA;F001;2. Weihnachtsfeiertag\n"
+            "2024-12-31;BA;F003;Silvester\n");
+}
+
+TEST_F(HolidaysTool, RegionAfterRegion) {
+  const TRun run = Run("2025 CH AT");
+  EXPECT_EQ(run.iExit, 0);
+  const std::string& s = run.sOut;
+  EXPECT_EQ(s.rfind("2025-01-01;CH;F001;Neujahr\n", 0), 0u);
+  EXPECT_NE(s.find("2025-05-29;CH;F001;Auffahrt\n"), std::string::npos);
+  EXPECT_NE(s.find("2025-10-26;AT;F002;Nationalfeiertag\n"), std::string::npos);
+  EXPECT_LT(s.find(";CH;F001;Stefanstag"), s.find(";AT;"));
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 12 + 17);
+}
+
+TEST_F(HolidaysTool, UnknownCodeGetsBaseSetWithANote) {
+  const TRun run = Run("2024 ba");
+  EXPECT_EQ(run.iExit, 0);
+  EXPECT_EQ(std::count(run.sOut.begin(), run.sOut.end(), '\n'), 13);
+  EXPECT_NE(run.sErr.find("'ba'"), std::string::npos);
+}
+
+TEST_F(HolidaysTool, BadArgumentsGiveUsageAndExitCode2) {
+  for (const char* pszArgs : {"", "2024", "0 BA", "10000 BA", "abc BA", "2024x BA", "-1 BA",
+                              "'' BA", "2024 ''", "2024 'B;A'", "2024 BA 'x;y'"}) {
+    const TRun run = Run(pszArgs);
+    EXPECT_EQ(run.iExit, 2) << pszArgs;
+    EXPECT_EQ(run.sOut, "") << pszArgs;
+    EXPECT_NE(run.sErr.find("usage: holidays YEAR REGION"), std::string::npos) << pszArgs;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Reading the main and user files, and the per-language cache.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/Translation.h"
+#include "platform/text/Text.h"
+#include "tests/common/translation/TranslationTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries() {
+  return std::vector<std::string>(g_slTranslation.begin(), g_slTranslation.end());
+}
+
+std::vector<std::string> Languages() {
+  return std::vector<std::string>(g_slLanguages.begin(), g_slLanguages.end());
+}
+
+TEST_F(TranslationFileTest, LineEndsCrLfCrLfAndALastLineWithoutEnd) {
+  const std::vector<std::string> lines = {
+      "// Kommentar;mit;Semikolon",
+      "SPRACHE;Deutsch",
+      "SPRACHE;Englisch",
+      "Abbrechen;Abbrechen;Cancel",
+      "Ohne Semikolon",
+      "",
+      Cp1252("Größe;Größe;Size"),
+      "Leer;;",
+      "Gleich;Gleich;Gleich",
+      "Kurz;Kurz",
+      "A=B;A=B;a is b",
+      "Abbrechen;;Abort"};
+  for (const std::string& sEnd : {std::string("\r\n"), std::string("\n"), std::string("\r")}) {
+    SCOPED_TRACE("line end " + std::to_string(sEnd.size()) + " " + std::to_string(sEnd[0]));
+    std::string sContent;
+    for (size_t i = 0; i < lines.size(); ++i)
+      sContent += lines[i] + (i + 1 < lines.size() ? sEnd : "");   // no end after the last
+    WriteFile("Qalmo.txt", sContent);
+    ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 1, false));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
+                                                   "Abbrechen=Abort", Cp1252("Größe=Size"),
+                                                   "A=B=a is b"}));
+    EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "Englisch"}));
+    EXPECT_TRUE(m_calls.empty());
+  }
+}
+
+TEST_F(TranslationFileTest, FieldOfTheLanguageEmptyOrEqualIsNoEntry) {
+  WriteFile("Qalmo.txt", "Abbrechen;;Cancel\r\nJa;Ja;Yes\r\nNein;Nee;No\r\n");
+  ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 0, false));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Nein=Nee"}));
+  ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 1, false));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Abbrechen=Cancel", "Ja=Yes", "Nein=No"}));
+  ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 5, false));
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(TranslationFileTest, MergeReplacesAndAppendsAndIgnoresLanguageLines) {
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\nNein;Nein;No\r\n");
+  WriteFile("Qalmouser.txt", "SPRACHE;Klingonisch\r\nJa;Ja;Yep\r\nneu;neu;new\r\n");
+  ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 1, false));
+  ASSERT_TRUE(GReadLanguageFile("Qalmouser.txt", 1, true));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
+                                                 "Ja=Yep", "Nein=No", "neu=new"}));
+  EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "Englisch"}));
+}
+
+TEST_F(TranslationFileTest, ParentDirectoryAndCaseOfTheName) {
+  std::ofstream(m_dir.File("qalmo.txt"), std::ios::binary) << "Ja;Yes\r\n";
+  ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 0, false));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Ja=Yes"}));
+}
+
+TEST_F(TranslationFileTest, UnreadableFileIsReportedAndChangesNothing) {
+  g_slTranslation.Add("Ja=Yes");
+  fs::create_directory(File("Qalmo.txt"));   // a name that cannot be read as a file
+  EXPECT_FALSE(GReadLanguageFile("Qalmo.txt", 0, false));
+  EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, false));
+  EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, true));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Ja=Yes"}));
+  ASSERT_EQ(m_calls.size(), 2u) << "merge mode stays silent";
+  EXPECT_TRUE(m_calls[0].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmo.txt")))
+      << m_calls[0].sText;
+  EXPECT_TRUE(m_calls[1].sText.ends_with("Name: Fehlt.txt")) << m_calls[1].sText;
+}
+
+TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\n");
+  WriteFile("Qalmouser.txt", "Nein;Nein;No\r\n");
+  GLoadLanguage("Qalmo.txt", 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
+                                                 "Ja=Yes", "Nein=No"}));
+  EXPECT_EQ(ReadFile("qalmocache1.txt"),
+            "SPRACHE0=Deutsch\r\nSPRACHE1=Englisch\r\nJa=Yes\r\nNein=No\r\n");
+
+  // A cache newer than both files is taken as it stands.
+  WriteFile("qalmocache1.txt", "SPRACHE0=Deutsch\r\nSPRACHE1=English\r\nJa=Aye\r\n");
+  SetAge("Qalmo.txt", 100);
+  SetAge("Qalmouser.txt", 100);
+  g_slTranslation.Clear();
+  GLoadLanguage("Qalmo.txt", 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=English",
+                                                 "Ja=Aye"}));
+  EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "English"}));
+
+  // A newer user file makes it stale.
+  SetAge("qalmocache1.txt", 50);
+  WriteFile("Qalmouser.txt", "Nein;Nein;No\r\n");
+  GLoadLanguage("Qalmo.txt", 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
+                                                 "Ja=Yes", "Nein=No"}));
+  EXPECT_TRUE(m_calls.empty());
+}
+
+TEST_F(TranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {
+  WriteFile("qalmocache0.txt", "Ja=Yes\r\n");
+  g_slTranslation.Add("alt=old");
+  GLoadLanguage("Qalmo.txt", 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"alt=old"}));
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_TRUE(m_calls[0].sText.ends_with("Die Datei 'qalmo.txt' konnte nicht gefunden werden!"));
+}
+
+TEST_F(TranslationFileTest, RebuildWithoutMainFileMergesTheUserFileIntoWhatWasThere) {
+  WriteFile("Qalmouser.txt", "Ja;Yes\r\n");
+  g_slTranslation.Add("alt=old");
+  GLoadLanguage("Qalmo.txt", 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"alt=old", "Ja=Yes"}));
+  EXPECT_EQ(m_calls.size(), 1u) << "the missing main file is reported once";
+  EXPECT_EQ(ReadFile("qalmocache0.txt"), "alt=old\r\nJa=Yes\r\n");
+}
+
+}  // namespace

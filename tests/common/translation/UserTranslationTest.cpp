@@ -1,0 +1,120 @@
+// GSetUserTranslation: rewriting the user file through the work file, its backup, creating a
+// missing one, and the reload.
+
+#include <gtest/gtest.h>
+
+#include "common/Translation.h"
+#include "platform/text/Text.h"
+#include "tests/common/translation/TranslationTestSupport.h"
+#include "tests/log/messages/PtySupport.h"
+
+namespace {
+
+const std::string kUser =
+    "// eigene Texte\r\n"
+    "SPRACHE;Deutsch\r\n"
+    "SPRACHE;Englisch\r\n"
+    "Ohne Semikolon\r\n"
+    "Ja;Ja;Yes;Extra\r\n"
+    "Nein;Nein\r\n";
+
+TEST_F(TranslationFileTest, ReplacesTheFieldOfTheLanguage) {
+  struct TCase {
+    std::string sGerman;
+    int iLanguage;
+    std::string sJaLine;
+    std::string sNeinLine;
+  };
+  const std::vector<TCase> cases = {
+      {"Ja", 1, "Ja;Ja;Yep;Extra", "Nein;Nein"},
+      {"Ja", 0, "Ja;Jawohl;Yes;Extra", "Nein;Nein"},
+      {"Nein", 1, "Ja;Ja;Yes;Extra", "Nein;Nein;Yep;"},
+      {"Nein", 3, "Ja;Ja;Yes;Extra", "Nein;Nein;;;Yep;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.sGerman + " " + std::to_string(c.iLanguage));
+    WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
+    WriteFile("Qalmouser.txt", kUser);
+    const std::string sTranslation = c.iLanguage == 0 ? "Jawohl" : "Yep";
+    EXPECT_EQ(GSetUserTranslation("Qalmo.txt", c.sGerman, sTranslation, c.iLanguage), 1);
+    EXPECT_EQ(ReadFile("Qalmouser.txt"), "// eigene Texte\r\nSPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n" +
+                                             c.sJaLine + "\r\n" + c.sNeinLine + "\r\n");
+    EXPECT_EQ(ReadFile("Qalmo_tmp.txt"), ReadFile("Qalmouser.txt")) << "the work file stays";
+  }
+  EXPECT_TRUE(m_calls.empty());
+}
+
+TEST_F(TranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueReloaded) {
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\n");
+  WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
+  g_iSprache = 1;
+  EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Speichern", "Save", 1), 1);
+  EXPECT_EQ(ReadFile("Qalmouser.txt"),
+            "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n\r\nSpeichern;Speichern;Save");
+  EXPECT_EQ(GTranslate("Speichern..."), "Save...");
+  EXPECT_EQ(GTranslate("Ja"), "Yes");
+
+  // The next text goes on its own line although the file ended without line end.
+  EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Laden", "Load", 1), 1);
+  EXPECT_EQ(ReadFile("Qalmouser.txt"),
+            "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nSpeichern;Speichern;Save\r\n\r\n"
+            "Laden;Laden;Load");
+  EXPECT_EQ(GTranslate("Laden"), "Load");
+}
+
+TEST_F(TranslationFileTest, BackupIsTakenOnceBeforeTheFirstChange) {
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\n");
+  WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\nJa;Ja\r\n");
+  ASSERT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jo", 0), 1);
+  EXPECT_EQ(ReadFile("Qalmouser_bak.txt"), "SPRACHE;Deutsch\r\nJa;Ja\r\n");
+  ASSERT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jawoll", 0), 1);
+  EXPECT_EQ(ReadFile("Qalmouser_bak.txt"), "SPRACHE;Deutsch\r\nJa;Ja\r\n");
+  EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\nJa;Jawoll;\r\n");
+}
+
+TEST_F(TranslationFileTest, MissingUserFileDeclinedIsReported) {
+  m_iAnswer = 7;
+  EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1), 0);
+  ASSERT_EQ(m_calls.size(), 2u);
+  EXPECT_TRUE(m_calls[0].sText.ends_with(
+      "Datei kann nicht gefunden werden! Name: Qalmouser.txt\r\nSoll eine neue erzeugt werden?"))
+      << m_calls[0].sText;
+  EXPECT_TRUE(
+      m_calls[1].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmouser.txt")));
+  EXPECT_FALSE(Exists("Qalmouser.txt"));
+}
+
+TEST_F(TranslationFileTest, MissingUserFileIsCreatedWithTheKnownLanguages) {
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
+  GReadLanguageFile("Qalmo.txt", 1, false);
+  m_iAnswer = 6;
+  EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1), 1);
+  EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n\r\nJa;Ja;Yes");
+  EXPECT_FALSE(Exists("Qalmouser_bak.txt")) << "nothing to back up";
+}
+
+TEST_F(TranslationFileTest, WithoutLanguageLinesTheTranslationStillGetsItsField) {
+  // Languages cannot be asked without a terminal (the answer counts as cancelled: none), yet
+  // the stored line must hold the translation where the reader looks for it.
+  WriteFile("Qalmo.txt", "Ja;Ja\r\n");
+  m_iAnswer = 6;
+  TChild child = StartWithClosedStdin([] { return GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1); });
+  EXPECT_EQ(FinishChild(child), 1);
+  EXPECT_EQ(ReadFile("Qalmouser.txt"), "\r\nJa;Ja;Yes");
+  g_slTranslation.Clear();
+  ASSERT_TRUE(GReadLanguageFile("Qalmouser.txt", 1, false));
+  EXPECT_EQ(g_slTranslation.Text(), "Ja=Yes\r\n");
+}
+
+TEST_F(TranslationFileTest, UnwritableWorkFileIsReported) {
+  WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\n");
+  std::filesystem::create_directory(File("Qalmo_tmp.txt"));   // cannot be written
+  EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jo", 0), 0);
+  ASSERT_FALSE(m_calls.empty());
+  EXPECT_TRUE(m_calls.back().sText.ends_with(
+      "Datei kann nicht geschrieben werden! Name: Qalmouser.txt"))
+      << m_calls.back().sText;
+  EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// CONFIG with valid-from history: reading the value in force, writing with the questions, and
+// the forms for older databases without DATUM.
+
+#include <sstream>
+
+#include "config/ConfigTable.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/text/Text.h"
+#include "tests/config/ConfigTestSupport.h"
+
+namespace {
+
+class ConfigTableTest : public CConfigDbTest {
+ protected:
+  void SetUp() override {
+    CConfigDbTest::SetUp();
+    SetClock([] { return EncodeDate(2025, 3, 10) + EncodeTime(12, 0, 0, 0); });
+  }
+  void Row(const std::string& sName, const std::string& sWert, int iBnr,
+           const std::string& sIsoDay) {
+    Exec("insert into CONFIG(NAME, WERT, BNR, DATUM) values('" + sName + "', '" + sWert + "', " +
+         std::to_string(iBnr) + ", " + sIsoDay + ")");
+  }
+  // "day=value" of every row of the name, oldest first.
+  std::string History(const std::string& sName) const {
+    std::string s;
+    for (const std::string& sRow :
+         Column("select substr(DATUM || '', 1, 10) || '=' || WERT from CONFIG where NAME = '" +
+                sName + "' order by DATUM")) {
+      s += sRow + " ";
+    }
+    return s;
+  }
+  // X: a from 01.01.2000, b from 01.03.2025.
+  void HistoryOfX() {
+    Row("X", "a", 0, IsoDay(2000, 1, 1));
+    Row("X", "b", 0, IsoDay(2025, 3, 1));
+  }
+};
+
+TEST_F(ConfigTableTest, ReadsTheValueInForceOnADay) {
+  HistoryOfX();
+  Row("X", "user5", 5, IsoDay(2025, 3, 5));
+  EXPECT_EQ(GConfigRead("X", 0, false, EncodeDate(2025, 2, 28)), "a");
+  EXPECT_EQ(GConfigRead("X", 0, false, EncodeDate(2025, 3, 1)), "b");
+  EXPECT_EQ(GConfigRead("X", 0, false, EncodeDate(1999, 12, 31)), "");
+  EXPECT_EQ(GConfigRead("X"), "user5");       // today, rows of all users
+  EXPECT_EQ(GConfigRead("X", 0, true), "b");  // only user 0
+  EXPECT_EQ(GConfigRead("X", 5, false), "user5");
+  EXPECT_EQ(GConfigRead("Y"), "");
+  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+}
+
+TEST_F(ConfigTableTest, LongNamesAreCutToThirtyCharacters) {
+  const std::string sLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  EXPECT_EQ(GConfigWrite(sLong, "O'Neil", 0, nullptr, "", EncodeDate(2025, 1, 1)),
+            EncodeDate(2025, 1, 1));
+  EXPECT_EQ(Column("select NAME from CONFIG where WERT = 'O''Neil'"),
+            std::vector<std::string>{sLong.substr(0, 30)});
+  EXPECT_EQ(GConfigRead(sLong.substr(0, 30) + "-anders"), "O'Neil");
+}
+
+TEST_F(ConfigTableTest, FirstValueOfANameIsValidFrom2000) {
+  std::ostringstream protocol;
+  EXPECT_EQ(GConfigWrite("NEU", "1", 0, &protocol, "", EncodeDate(2025, 2, 15)),
+            EncodeDate(2025, 2, 15));
+  EXPECT_EQ(History("NEU"), "2000-01-01=1 ");
+  EXPECT_EQ(protocol.str(), "CONFIG$NEU$1\r\n");
+}
+
+TEST_F(ConfigTableTest, SameValueInForceWritesNothing) {
+  HistoryOfX();
+  EXPECT_EQ(GConfigWrite("X", "a", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
+            GConfigNothingWritten());
+  EXPECT_EQ(History("X"), "2000-01-01=a 2025-03-01=b ");
+  EXPECT_TRUE(m_aMessages.empty());
+}
+
+TEST_F(ConfigTableTest, CancelledDateQuestionWritesNothing) {
+  HistoryOfX();  // stdin is no terminal: the date question counts as cancelled
+  EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
+            GConfigNothingWritten());
+  EXPECT_EQ(History("X"), "2000-01-01=a 2025-03-01=b ");
+}
+
+struct TWriteCase {
+  const char* pszName;
+  std::string sTyped;    // answer to the date question
+  int iOverwriteAnswer;  // answer to "Sollen neuere Änderungen ..."
+  TDateTime dtExpected;
+  std::string sHistory;
+};
+
+TEST_F(ConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
+  const std::vector<TWriteCase> aCases = {
+      {"Ja deletes the newer row", "\r", 6, EncodeDate(2025, 2, 15), "2000-01-01=a 2025-02-15=c "},
+      {"Nein keeps it", "\r", 7, EncodeDate(2025, 2, 15),
+       "2000-01-01=a 2025-02-15=c 2025-03-01=b "},
+      {"another date typed", "1.3\r", 7, EncodeDate(2025, 3, 1), "2000-01-01=a 2025-03-01=c "},
+  };
+  for (const TWriteCase& c : aCases) {
+    Exec("delete from CONFIG");
+    HistoryOfX();
+    m_aMessages.clear();
+    m_aAnswers = {c.iOverwriteAnswer};
+    TypeAhead(c.sTyped);
+    EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)), c.dtExpected)
+        << c.pszName;
+    EXPECT_EQ(History("X"), c.sHistory) << c.pszName;
+    const int iQuestions = c.sHistory.find("2025-03-01=c") != std::string::npos ? 0 : 1;
+    EXPECT_EQ(Messages("Sollen neuere Änderungen des Wertes überschrieben werden?"), iQuestions)
+        << c.pszName << "\n"
+        << MessageList();
+  }
+}
+
+TEST_F(ConfigTableTest, WriteOn2000UpdatesWithoutComparing) {
+  HistoryOfX();
+  m_aAnswers = {7};
+  EXPECT_EQ(GConfigWrite("X", "z", 0, nullptr, "", GConfigFirstDate()), GConfigFirstDate());
+  EXPECT_EQ(History("X"), "2000-01-01=z 2025-03-01=b ");
+  EXPECT_EQ(Messages("Sollen neuere Änderungen"), 1);
+}
+
+class OldConfigTableTest : public ConfigTableTest {
+ protected:
+  void SetUp() override {
+    ConfigTableTest::SetUp();
+    Exec("drop table CONFIG");
+    Exec(
+        "create table CONFIG (NAME varchar(30) not null, WERT varchar(2000), BNR numeric(10) "
+        "not null default 0)");
+    Exec("insert into CONFIG(NAME, WERT, BNR) values('X', 'alt', 0)");
+  }
+};
+
+TEST_F(OldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
+  Exec("insert into CONFIG(NAME, WERT, BNR) values('DBVERSION', '2.5.10', 0)");
+  EXPECT_EQ(GConfigRead("X"), "alt");
+  EXPECT_EQ(GConfigRead("Y"), "");
+  Exec("update CONFIG set WERT = '2.6.05' where NAME = 'DBVERSION'");
+  EXPECT_EQ(GConfigRead("X"), "");
+  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+}
+
+TEST_F(OldConfigTableTest, WritesWithoutHistory) {
+  EXPECT_EQ(GConfigWrite("X", "it's", 0, nullptr, "", EncodeDate(2025, 2, 1)),
+            EncodeDate(2025, 2, 1));
+  EXPECT_EQ(GConfigWrite("Y", "neu", 3, nullptr, "", EncodeDate(2025, 2, 1)),
+            EncodeDate(2025, 2, 1));
+  EXPECT_EQ(Column("select WERT || '/' || BNR from CONFIG order by NAME"),
+            (std::vector<std::string>{"it's/0", "neu/3"}));
+  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+}
+
+TEST_F(ConfigTableTest, FailedStatementLeavesTheHistoryAlone) {
+  HistoryOfX();
+  // A value that the table refuses: the insert fails after the question, is shown, and no row
+  // of the history is touched.
+  Exec(
+      "create trigger NOC before insert on CONFIG when new.WERT = 'c' "
+      "begin select raise(abort, 'verweigert'); end");
+  m_aAnswers = {7};
+  TypeAhead("\r");
+  EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
+            GConfigNothingWritten());
+  EXPECT_EQ(History("X"), "2000-01-01=a 2025-03-01=b ");
+  EXPECT_EQ(Messages("verweigert"), 1) << MessageList();
+}
+
+}  // namespace

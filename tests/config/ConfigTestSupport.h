@@ -1,0 +1,89 @@
+#pragma once
+// What the configuration and terminal tests share: a temporary working directory (the current
+// directory while a test runs), standard input that is no terminal (or a pty with typed
+// answers), message boxes recorded with scripted answers, and an embedded database made from
+// schema/sqlite.sql with the data modules connected to it. Everything is put back after each
+// test.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dataset/Variant.h"
+#include "platform/sqlclient/SqlClient.h"
+
+// A fresh directory below the system's temporary directory, removed with its contents.
+class CTempDir {
+ public:
+  CTempDir();
+  ~CTempDir();
+  const std::string& Path() const { return m_sPath; }
+
+ private:
+  std::string m_sPath;
+};
+
+// Replaces standard input for its lifetime: by /dev/null, or by a pty into which sTyped was
+// typed already (so the terminal prompts read it).
+class CStdinReplacement {
+ public:
+  CStdinReplacement();                                    // /dev/null: no terminal
+  explicit CStdinReplacement(const std::string& sTyped);  // a pty holding sTyped
+  ~CStdinReplacement();
+
+ private:
+  int m_iSavedStdin = -1;
+  int m_iMaster = -1;
+};
+
+struct TRecordedMessage {
+  std::string sText;  // as the box shows it (Windows-1252, line breaks CR LF)
+  bool bQuestion;
+};
+
+// Fixture: working directory, no terminal on stdin, message boxes recorded.
+class CConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string Dir() const { return m_pDir->Path(); }
+  // Number of recorded messages whose text contains sPart (UTF-8 given, compared in 1252).
+  int Messages(const std::string& sPartUtf8) const;
+  std::string MessageList() const;  // for failure output
+  // Standard input becomes a pty into which sTyped was typed.
+  void TypeAhead(const std::string& sTyped);
+
+  std::unique_ptr<CTempDir> m_pDir;
+  std::string m_sWorkDir;  // the current directory during the test: Dir() + "/work"
+  std::unique_ptr<CStdinReplacement> m_pStdin;
+  std::vector<TRecordedMessage> m_aMessages;
+  std::deque<int> m_aAnswers;  // answers of questions, in order; 2 (closed) when used up
+
+ private:
+  std::string m_sOldCwd;
+};
+
+// Fixture with an embedded database (schema/sqlite.sql) and connected data modules.
+class CConfigDbTest : public CConfigTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs sSql on a connection of its own, as the database set-up would.
+  void Exec(const std::string& sSql) const;
+  // The first column of every row of sSql, as text ("" for null).
+  std::vector<std::string> Column(const std::string& sSql) const;
+
+  std::string m_sDbFile;
+  std::unique_ptr<ISqlConnection> m_pDirect;
+};
+
+// Readable failure output for values.
+void PrintTo(const TVariant& v, std::ostream* pOut);
+
+// An ISO date-time literal of the embedded database for a day, between single quotes.
+std::string IsoDay(int iYear, int iMonth, int iDay);

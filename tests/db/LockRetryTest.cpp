@@ -1,0 +1,66 @@
+// Deadlocks and lock timeouts: GSqlExec repeats the statement after 100 ms and ends the
+// program after the 11th failure in a row. A second connection to the same embedded database
+// holds the write lock, as another program would.
+
+#include "common/Globals.h"
+#include "db/DataModules.h"
+#include "db/ProcessEnd.h"
+#include "db/SqlLayer.h"
+#include "platform/text/Text.h"
+#include "tests/db/DbTestSupport.h"
+
+namespace {
+
+class CLockRetryTest : public CDbTest {
+protected:
+  void SetUp() override {
+    CDbTest::SetUp();
+    ConnectEmbedded();
+    // Wait only briefly for the other writer's lock.
+    QalmoDS->m_dbExpressQalmo.ClientParams.iBusyTimeoutMs = 50;
+    QalmoDS->m_dbExpressQalmo.Open();
+    m_pOther = OtherConnection(50);
+    m_pOther->StartTransaction();
+    m_pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HH')");
+  }
+  void TearDown() override {
+    m_pOther.reset();
+    CDbTest::TearDown();
+  }
+  std::unique_ptr<ISqlConnection> m_pOther;
+};
+
+const char* const kInsert = "insert into PZBUNDES(BUNDESLAND) values('BA')";
+
+}  // namespace
+
+TEST_F(CLockRetryTest, LockTimeoutIsRepeatedUntilTheOtherWriterIsDone) {
+  g_pfnDbWait = [this](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (m_aWaits.size() == 2) m_pOther->Commit();
+  };
+  EXPECT_EQ(GSqlExec(kInsert), 1);
+  EXPECT_EQ(m_aWaits, (std::vector<int>{100, 100}));
+  EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 2);
+  EXPECT_EQ(MessagesContaining(std::string(", in GSqlExec, Sql-String: ") + kInsert), 2);
+  EXPECT_EQ(MessagesContaining("Timeout"), 4);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2");
+}
+
+TEST_F(CLockRetryTest, EleventhLockTimeoutInARowEndsTheProgram) {
+  int iExitCode = -1;
+  try {
+    GSqlExec(kInsert, true, true);   // the flags do not matter here
+  } catch (const TProcessEnded& end) {
+    iExitCode = end.iExitCode;
+  }
+  EXPECT_EQ(iExitCode, 2);
+  EXPECT_EQ(m_aWaits.size(), 10u);
+  EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 10);
+  ASSERT_FALSE(m_aMessages.empty());
+  EXPECT_EQ(m_aMessages.back().first,
+            Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"));
+  EXPECT_TRUE(g_bTerminating);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+}

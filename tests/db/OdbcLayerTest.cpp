@@ -1,0 +1,197 @@
+// The layer through the odbc client: a data source of Debian's SQLite ODBC driver, and a
+// throwaway PostgreSQL server (connected without the SQL Server session statements), where a
+// real deadlock between two connections is repeated and resolved and a server stopped in the
+// middle ends the program.
+
+#include <clocale>
+#include <fstream>
+#include <thread>
+
+#include "common/Globals.h"
+#include "db/DataModules.h"
+#include "db/DbConnect.h"
+#include "db/ProcessEnd.h"
+#include "db/SqlLayer.h"
+#include "db/SqlLiterals.h"
+#include "platform/text/Text.h"
+#include "tests/db/DbTestSupport.h"
+#include "tests/platform/sqlclient/PgTestServer.h"
+
+namespace {
+
+// Adds a data source to the test's own odbc.ini (EnsureOdbcTestEnvironment points ODBCINI
+// at a temporary file).
+void AddDataSource(const std::string& sName, const std::string& sBody) {
+  EnsureOdbcTestEnvironment();
+  std::ofstream(std::getenv("ODBCINI"), std::ios::app) << "[" << sName << "]\n" << sBody << "\n";
+}
+
+std::string PgDataSource(const CPgTestServer& server, const std::string& sName) {
+  AddDataSource(sName, "Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                           std::to_string(server.Port()) + "\nDatabase=postgres\n");
+  return sName;
+}
+
+std::unique_ptr<ISqlConnection> PgConnection(const CPgTestServer& server) {
+  TSqlConnectParams params;
+  params.sClient = "odbc";
+  params.sConnectionString = server.OdbcConnectionString();
+  params.sUser = server.User();
+  params.sPassword = server.Password();
+  return CreateSqlConnection(params);
+}
+
+void PreparePg(ISqlConnection& connection) {
+  connection.Execute("drop table if exists DUAL; drop table if exists NAMES; drop table if exists DL");
+  connection.Execute("create table DUAL (DUMMY varchar(1)); insert into DUAL values ('X')");
+  connection.Execute("create table NAMES (NR integer primary key, BEZ varchar(60))");
+  connection.Execute("create table DL (ID integer primary key, V integer); insert into DL values (1, 0), (2, 0)");
+}
+
+class CCharacterTypeScope {
+public:
+  explicit CCharacterTypeScope(const char* pszLocale) : m_sSaved(std::setlocale(LC_CTYPE, nullptr)) {
+    std::setlocale(LC_CTYPE, pszLocale);
+  }
+  ~CCharacterTypeScope() { std::setlocale(LC_CTYPE, m_sSaved.c_str()); }
+
+private:
+  std::string m_sSaved;
+};
+
+class COdbcLayerTest : public CDbTest {
+protected:
+  void SetUp() override {
+    CDbTest::SetUp();
+    g_Qalmo.client = "odbc";
+    iConfDatabaseType = 2;
+  }
+  // GDbConnect as the MSSQLODBC type through a data source, without session statements.
+  void ConnectDataSource(const std::string& sDataSource, const std::string& sUser,
+                         const std::string& sPassword) {
+    g_Qalmo.host = sDataSource;
+    g_Qalmo.user = sUser;
+    ASSERT_TRUE(GDbConnect(&QalmoDS->m_dbExpressQalmo, 2, sDataSource, sUser, sPassword, true, true,
+                           "ODBC32.DLL"))
+        << (m_aMessages.empty() ? "" : m_aMessages.back().first);
+    EXPECT_EQ(QalmoDS->m_dbExpressQalmo.Client()->ClientName(), "odbc");
+  }
+  void ExpectRoundTrips(const std::string& sTable, const std::string& sColumns) {
+    const std::string aNames[] = {Cp1252("Gründonnerstag"), "O'Neil", Cp1252("Ä'ö''ü ß")};
+    int iNr = 1;
+    for (const std::string& sName : aNames) {
+      EXPECT_EQ(GSqlExec("insert into " + sTable + "(" + sColumns + ") values(" + GSqlIntLiteral(iNr++) +
+                         ", " + GSqlTextLiteral(sName) + ")"),
+                1);
+    }
+    TQRNkbmMemTable& table = QalmoDS->m_qDiverse;
+    for (const std::string& sName : aNames) {
+      table.SqlOpen("select BEZ from " + sTable + " where" + GSqlCondition("BEZ", "=", sName));
+      ASSERT_EQ(table.RecordCount(), 1) << ToUtf8(sName);
+      EXPECT_EQ(table.FieldByName("BEZ").AsString(), sName);
+    }
+    GSqlClose(&table);
+    EXPECT_TRUE(m_aMessages.empty());
+  }
+};
+
+}  // namespace
+
+TEST_F(COdbcLayerTest, SqliteOdbcDataSource) {
+  // Debian's SQLite ODBC driver has no wide entry points: the driver manager hands it the
+  // text in the character set of LC_CTYPE, and SQLite keeps UTF-8. The C locale would make
+  // that Latin-1, so the program runs with a UTF-8 character type, as the console does.
+  CCharacterTypeScope utf8("C.UTF-8");
+  AddDataSource("velqorsqlite", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
+  ConnectDataSource("velqorsqlite", "", "");
+  EXPECT_TRUE(GDbConnectCheck());
+  ExpectRoundTrips("PZKONTO", "KTONR, BEZ");
+  EXPECT_EQ(Scalar("select count(*) from PZKONTO"), "3");
+  // Stored as UTF-8, as the embedded client reads it.
+  EXPECT_EQ(Scalar("select hex(BEZ) from PZKONTO where KTONR = 1"), "4772C3BC6E646F6E6E657273746167");
+
+  std::string sError;
+  EXPECT_EQ(GSqlExec("insert into NOSUCHTABLE values(1)", true, true, &sError), 0);
+  EXPECT_NE(sError.find("no such table: NOSUCHTABLE"), std::string::npos) << sError;
+}
+
+TEST_F(COdbcLayerTest, PostgresRoundTripsAndErrors) {
+  CPgTestServer& server = CPgTestServer::Shared();
+  PreparePg(*PgConnection(server));
+  ConnectDataSource(PgDataSource(server, "velqorpg"), server.User(), server.Password());
+  EXPECT_TRUE(GDbConnectCheck());
+  ExpectRoundTrips("NAMES", "NR, BEZ");
+
+  std::string sError;
+  EXPECT_EQ(GSqlExec("insert into NOSUCHTABLE values(1)", true, true, &sError), 0);
+  EXPECT_NE(sError.find("relation \"nosuchtable\" does not exist"), std::string::npos) << sError;
+  // The failed statement leaves the connection usable.
+  EXPECT_EQ(GSqlExec("update NAMES set BEZ = BEZ"), 3);
+}
+
+TEST_F(COdbcLayerTest, PostgresDeadlockIsRepeatedAndResolved) {
+  CPgTestServer& server = CPgTestServer::Shared();
+  PreparePg(*PgConnection(server));
+  ConnectDataSource(PgDataSource(server, "velqorpg2"), server.User(), server.Password());
+
+  // The other program locks row 2, waits until our statement (which locks row 1 first) waits
+  // for row 2, then asks for row 1: a deadlock, in which our statement waited first and is
+  // chosen to fail. Its rollback lets the other program finish; the repetition then succeeds.
+  std::unique_ptr<ISqlConnection> pOther = PgConnection(server);
+  std::unique_ptr<ISqlConnection> pWatcher = PgConnection(server);
+  pOther->StartTransaction();
+  pOther->Execute("update DL set V = V + 10 where ID = 2");
+  std::string sOtherError;
+  std::thread other([&] {
+    try {
+      while (true) {
+        std::unique_ptr<ISqlResult> pResult = pWatcher->Open(
+            "select count(*) from pg_stat_activity where wait_event_type = 'Lock'");
+        if (pResult->Next() && pResult->Value(0).AsInteger() > 0) break;
+        pResult.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      pOther->Execute("update DL set V = V + 10 where ID = 1");
+      pOther->Commit();
+    } catch (const Exception& e) {
+      sOtherError = e.Message();
+    }
+  });
+  g_pfnDbWait = [&](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (other.joinable()) other.join();   // the other program has finished before we repeat
+  };
+  EXPECT_EQ(GSqlExec("update DL set V = V + 1"), 2);
+  if (other.joinable()) other.join();
+  EXPECT_EQ(sOtherError, "");
+  EXPECT_EQ(m_aWaits, std::vector<int>{100});
+  EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 1);
+  EXPECT_EQ(MessagesContaining("deadlock detected"), 1);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  std::unique_ptr<ISqlResult> pResult = pWatcher->Open("select sum(V) from DL");
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(0).AsInteger(), 22);
+}
+
+TEST_F(COdbcLayerTest, PostgresServerStoppedInTheMiddleEndsTheProgram) {
+  auto pServer = std::make_unique<CPgTestServer>();
+  PreparePg(*PgConnection(*pServer));
+  ConnectDataSource(PgDataSource(*pServer, "velqorpgstop"), pServer->User(), pServer->Password());
+  EXPECT_EQ(GSqlExec("insert into NAMES values (1, 'vorher')"), 1);
+
+  pServer.reset();   // stops the server
+  int iExitCode = -1;
+  try {
+    GSqlExec("insert into NAMES values (2, 'nachher')");
+  } catch (const TProcessEnded& end) {
+    iExitCode = end.iExitCode;
+  }
+  EXPECT_EQ(iExitCode, 2);
+  EXPECT_TRUE(g_bDbConnectionLost);
+  ASSERT_EQ(m_aShownExceptions.size(), 1u);
+  EXPECT_NE(m_aShownExceptions[0].find("in GDbConnectCheck, Host: velqorpgstop Username: " + g_Qalmo.user +
+                                       " DB-Connect fehlgeschlagen. Das Programm wird beendet!"),
+            std::string::npos)
+      << m_aShownExceptions[0];
+  EXPECT_EQ(TestFileText(m_pDir->Path() + "/Terminate.log"), m_aShownExceptions[0]);
+}

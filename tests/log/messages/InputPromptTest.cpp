@@ -1,0 +1,108 @@
+// GInputText and GInputDate in their terminal form, through a pty and at the end of input.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "log/InputPrompt.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/text/Text.h"
+#include "tests/log/messages/PtySupport.h"
+
+namespace {
+
+struct TTextCase {
+  std::string sDefault;
+  std::string sPasswordChar;
+  std::string sTyped;
+  std::string sAnswer;
+};
+
+TEST(InputPrompt, TextOnATerminal) {
+  const std::vector<TTextCase> cases = {
+      {"abc", "", "\r", "abc"},
+      {"abc", "", "xyz\r", "xyz"},
+      {"", "", "Müller\r", Cp1252("Müller")},
+      {"alt", "*", "geheim\r", "geheim"},
+  };
+  for (const TTextCase& c : cases) {
+    TChild child = StartInPty([c] {
+      WriteChildResult(GInputText("Name eingeben", c.sDefault, c.sPasswordChar));
+      return 0;
+    });
+    const std::string sPrompt = ReadUntil(child, "]: ");
+    if (c.sPasswordChar.empty())
+      EXPECT_NE(sPrompt.find("Name eingeben [" + c.sDefault + "]: "), std::string::npos) << sPrompt;
+    else
+      EXPECT_NE(sPrompt.find("Name eingeben [***]: "), std::string::npos) << sPrompt;
+    // The prompt is written before the terminal stops echoing; keys typed ahead in that moment
+    // would be echoed by the terminal itself. A user types after reading the prompt; so does
+    // the test.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SendKeys(child, c.sTyped);
+    std::string sRest, sResult;
+    EXPECT_EQ(FinishChild(child, &sRest, &sResult), 0);
+    EXPECT_EQ(sResult, c.sAnswer) << c.sTyped;
+    if (!c.sPasswordChar.empty()) {
+      EXPECT_EQ((sPrompt + sRest).find("geheim"), std::string::npos) << "no echo of a password";
+    }
+  }
+}
+
+TEST(InputPrompt, EndOfInputKeepsTheDefaultAndCancelsADate) {
+  TChild text = StartWithClosedStdin([] {
+    WriteChildResult(GInputText("Host", "localhost", ""));
+    return 0;
+  });
+  std::string sErr, sResult;
+  EXPECT_EQ(FinishChild(text, &sErr, &sResult), 0);
+  EXPECT_EQ(sResult, "localhost");
+  EXPECT_NE(sErr.find("Host [localhost]: "), std::string::npos) << sErr;
+
+  TChild date = StartWithClosedStdin([] {
+    return GInputDate("Ab wann?", EncodeDate(2024, 3, 5)) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(FinishChild(date, &sErr), 0) << "cancelled gives 0";
+  EXPECT_NE(sErr.find("Ab wann? [05.03.2024]: "), std::string::npos) << sErr;
+}
+
+TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
+  struct TCase {
+    std::string sTyped;
+    std::string sExpected;   // dd.mm.yyyy of the result; "today" and "year" are filled in
+  };
+  const TDateTime dtToday = Date();
+  const std::string sYear = FormatDateTime("yyyy", dtToday);
+  const std::vector<TCase> cases = {
+      {"\r", "05.03.2024"},
+      {"h\r", DateToStr(dtToday)},
+      {"5.3\r", "05.03." + sYear},
+      {"31.02.2024\r1.1.2024\r", "01.01.2024"},
+  };
+  for (const TCase& c : cases) {
+    TChild child = StartInPty([] {
+      const TDateTime dt = GInputDate(Cp1252("Änderung im Feld: \r\nName\r\n ab:"),
+                                      EncodeDate(2024, 3, 5));
+      WriteChildResult(dt == 0 ? "0" : FormatDateTime("dd.mm.yyyy hh:nn", dt));
+      return 0;
+    });
+    const std::string sPrompt = ReadUntil(child, "]: ");
+    EXPECT_NE(sPrompt.find("Änderung im Feld: "), std::string::npos) << sPrompt;
+    EXPECT_NE(sPrompt.find(" ab: [05.03.2024]: "), std::string::npos) << sPrompt;
+    // One line at a time: the second answer is typed after the question was asked again.
+    size_t iStart = 0, iEnd;
+    while ((iEnd = c.sTyped.find('\r', iStart)) != std::string::npos) {
+      if (iStart > 0) {
+        EXPECT_NE(ReadUntil(child, "]: ").find("Datum"), std::string::npos);
+      }
+      SendKeys(child, c.sTyped.substr(iStart, iEnd + 1 - iStart));
+      iStart = iEnd + 1;
+    }
+    std::string sRest, sResult;
+    EXPECT_EQ(FinishChild(child, &sRest, &sResult), 0);
+    EXPECT_EQ(sResult, c.sExpected + " 00:00") << c.sTyped;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// GMessageBox end to end with a real messages log in a temporary directory and a recording
+// view: what is logged, what is shown, what is returned, and when an alarm record is written.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "common/Translation.h"
+#include "log/SysLog.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/text/Text.h"
+#include "tests/log/messages/MessageTestSupport.h"
+
+namespace {
+
+TEST_F(MessageReportingTest, LineBreaksAreLoggedAsBarsAndShownAsLines) {
+  Open(MSGBOX_MODELESS);
+  SetClock([] { return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45); });
+  EXPECT_EQ(GMessageBox("Erste Zeile\r\nZweite Zeile|Dritte", 0x40), 1);
+  SetClock({});
+
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], " 05.03.2024 14:07:09:045 Erste Zeile|Zweite Zeile|Dritte");
+  EXPECT_NE(LogFile().find("/Logs/TestMessages.log"), std::string::npos) << LogFile();
+
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_EQ(m_calls[0].sKind, "modeless");
+  EXPECT_EQ(m_calls[0].sText, "05.03.2024 14:07:09\r\nErste Zeile\r\nZweite Zeile\r\nDritte");
+  EXPECT_EQ(m_calls[0].sCaption, "Test");
+}
+
+TEST_F(MessageReportingTest, TextIsTranslatedBeforeItIsLoggedAndShown) {
+  Open(MSGBOX_MODELESS);
+  g_slTranslation.Add("Fehler=Error");
+  GMessageBox("Fehler:", 0x40);
+  g_slTranslation.Clear();
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_TRUE(LogLines()[0].ends_with(" Error:")) << LogLines()[0];
+}
+
+TEST_F(MessageReportingTest, NewMessageIsCountedAfterTheLoggedOnes) {
+  Open(MSGBOX_MODELESS);
+  for (const char* psz : {"eins", "zwei", "drei"}) GMessageBox(psz, 0x40);
+  GMessageBox("vier", 0x40);
+  EXPECT_EQ(LogLines().size(), 4u);
+  EXPECT_EQ(GlobalMessageBox->m_iMsgCnt, 4);
+  EXPECT_EQ(GlobalMessageBox->m_iMsgAll, 4);
+  EXPECT_TRUE(GlobalMessageBox->m_bArrowsVisible);
+}
+
+TEST_F(MessageReportingTest, EmptyTextBrowsesTheLastLoggedLine) {
+  Open(MSGBOX_MODELESS);
+  g_slTranslation.Add("Mitteilungsprotokoll=Message log");
+  for (const char* psz : {"eins", "zwei"}) GMessageBox(psz, 0x40);
+  m_iAnswer = 1;
+  EXPECT_EQ(GMessageBox("", 0x40), 1);
+  g_slTranslation.Clear();
+  ASSERT_EQ(m_calls.size(), 3u);
+  EXPECT_EQ(m_calls[2].sCaption, "Test - Message log");
+  EXPECT_TRUE(m_calls[2].sText.ends_with(" zwei")) << m_calls[2].sText;
+  EXPECT_EQ(LogLines().size(), 2u) << "a browse call logs nothing";
+}
+
+TEST_F(MessageReportingTest, WithoutReadableLogTheArrowsHideAndCountersStay) {
+  Open(MSGBOX_LOGONLY, nullptr);
+  GlobalMessageBox->m_iBoxFlags = 0;   // shown, but there is no log to read
+  m_iAnswer = 1;
+  GMessageBox("Hinweis", 0x40);
+  EXPECT_FALSE(GlobalMessageBox->m_bArrowsVisible);
+  EXPECT_EQ(GlobalMessageBox->m_iMsgCnt, 1);
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_EQ(m_calls[0].sText, "Hinweis") << "no log, no time stamp";
+}
+
+TEST_F(MessageReportingTest, QuestionWaitsAndReturnsTheAnswer) {
+  Open(MSGBOX_MODELESS);
+  int iPolls = 0;
+  m_iAnswer = 7;
+  EXPECT_EQ(GMessageBox("Soll eine Oracledatenbank benutzt werden?", 4, "", "", 0, 0,
+                        [&](TGlobalMessageBox&) { ++iPolls; }),
+            7);
+  EXPECT_EQ(iPolls, 1) << "the poll routine runs once before the wait";
+  EXPECT_FALSE(GlobalMessageBox->m_pfnPoll) << "and is forgotten afterwards";
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_EQ(m_calls[0].sKind, "modal");
+  EXPECT_EQ(m_calls[0].iButtonCount, 2);
+}
+
+TEST_F(MessageReportingTest, DisplayDecisionTable) {
+  struct TCase {
+    int iBoxFlags;
+    int iFlags;
+    std::string sButtons;
+    std::string sKind;   // what the view was asked; "" = nothing shown
+    int iResult;
+  };
+  const std::vector<TCase> cases = {
+      {MSGBOX_MODELESS, 0x40, "", "modeless", 1},
+      {MSGBOX_MODELESS, 0, "", "modeless", 1},
+      {MSGBOX_MODELESS, 0x41, "", "modal", 5},
+      {MSGBOX_MODELESS, 0x40, "Eins", "modeless", 1},
+      {MSGBOX_MODELESS, 0x40, "Eins|Zwei", "modal", 5},
+      {1, 0x40, "", "modal", 5},
+      {1, 0x40 | MSG_MODELESS, "", "modeless", 1},
+      {1, 0x24 | MSG_MODELESS, "", "modal", 5},
+      {1, 0x40 | MSG_LOGONLY, "", "", 1},
+      {MSGBOX_LOGONLY, 0x24, "", "", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("box " + std::to_string(c.iBoxFlags) + " flags " + std::to_string(c.iFlags) +
+                 " buttons " + c.sButtons);
+    m_calls.clear();
+    CSysLog log(m_dir.File("caller.log"), "");
+    Open(c.iBoxFlags, &log);
+    m_iAnswer = 5;
+    EXPECT_EQ(GMessageBox("Text", c.iFlags, c.sButtons), c.iResult);
+    if (c.sKind.empty()) {
+      EXPECT_TRUE(m_calls.empty());
+    } else {
+      ASSERT_EQ(m_calls.size(), 1u);
+      EXPECT_EQ(m_calls[0].sKind, c.sKind);
+    }
+    EXPECT_FALSE(GlobalMessageBox->m_bVisible);
+  }
+}
+
+TEST_F(MessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
+  Open(MSGBOX_MODELESS);
+  GMessageBox("Erste", 0x24, "", "", 0, 0, [](TGlobalMessageBox&) {});
+  GlobalMessageBox->m_bVisible = true;   // as while a question waits
+  GlobalMessageBox->m_sCaption = "unchanged";
+  m_calls.clear();
+  EXPECT_EQ(GMessageBox("Zweite|Zeile", 0x24), 1);
+  ASSERT_EQ(m_calls.size(), 1u);
+  EXPECT_EQ(m_calls[0].sKind, "plain");
+  EXPECT_TRUE(m_calls[0].sText.ends_with("\r\nZweite\r\nZeile")) << m_calls[0].sText;
+  EXPECT_EQ(GlobalMessageBox->m_sCaption, "unchanged");
+  EXPECT_EQ(LogLines().size(), 2u) << "it is logged all the same";
+}
+
+TEST_F(MessageReportingTest, LostConnectionSilencesEverythingUnlessUnattended) {
+  Open(MSGBOX_MODELESS);
+  g_bDbConnectionLost = true;
+  m_iAnswer = 6;
+  EXPECT_EQ(GMessageBox("Frage?", 0x24), 0);
+  EXPECT_TRUE(m_calls.empty());
+  EXPECT_TRUE(LogLines().empty());
+  g_bUnattended = true;
+  EXPECT_EQ(GMessageBox("Frage?", 0x24), 6);
+  EXPECT_EQ(LogLines().size(), 1u);
+}
+
+TEST_F(MessageReportingTest, FirstMessageCreatesTheBoxWithoutLogWhenNothingWasOpened) {
+  // The box exists from earlier tests; reopen it the way the first message does.
+  GMessageLogOpen(1, "", nullptr);
+  EXPECT_EQ(GlobalMessageBox->m_iBoxFlags, 1);
+  EXPECT_EQ(GlobalMessageBox->m_sLogFileName, "Messages.log");
+}
+
+struct TAlarmCase {
+  int iBoxFlags;
+  int iFlags;
+  int iGroup;
+  int iLevel;
+  bool bAlarm;
+};
+
+TEST_F(MessageReportingTest, AlarmDecisionTable) {
+  const std::vector<TAlarmCase> cases = {
+      {1, MSG_LOGONLY | MSG_ALARM, 3, 2, true},
+      {MSGBOX_LOGONLY, MSG_ALARM, 3, 2, true},
+      {1, MSG_LOGONLY | MSG_ALARM | MSG_NOALARM, 3, 2, false},
+      {1, MSG_LOGONLY, 3, 2, false},
+      {1, MSG_LOGONLY | MSG_ALARM, 0, 2, false},
+      {1, MSG_LOGONLY | MSG_ALARM, 3, 0, false},
+      {MSGBOX_MODELESS, MSG_ALARM, 3, 2, false},   // shown messages write no alarm
+  };
+  std::vector<TAlarmRequest> requests;
+  for (const TAlarmCase& c : cases) {
+    SCOPED_TRACE("box " + std::to_string(c.iBoxFlags) + " flags " + std::to_string(c.iFlags) +
+                 " group " + std::to_string(c.iGroup) + " level " + std::to_string(c.iLevel));
+    CSysLog log(m_dir.File("caller.log"), "");
+    Open(c.iBoxFlags, &log);
+    GlobalMessageBox->m_sProgramName = "Sender";
+    requests.clear();
+    g_pfnAlarmInsert = [&](const TAlarmRequest& r) { requests.push_back(r); };
+    g_dCurrentBnr = 42;
+    SetClock([] { return EncodeDate(2024, 3, 5) + EncodeTime(8, 0, 0, 0); });
+    EXPECT_EQ(GMessageBox(Cp1252("Tür offen"), c.iFlags, "", "", c.iGroup, c.iLevel), 1);
+    SetClock({});
+    g_dCurrentBnr = 0;
+    EXPECT_EQ(GWantsAlarm(c.iFlags, c.iGroup, c.iLevel) && GIsLogOnly(c.iBoxFlags, c.iFlags),
+              c.bAlarm);
+    ASSERT_EQ(requests.size(), c.bAlarm ? 1u : 0u);
+    if (!c.bAlarm) continue;
+    const TAlarmRequest& r = requests[0];
+    EXPECT_EQ(r.iAlarmTyp, 1);
+    EXPECT_EQ(r.iAlarmGruppe, c.iGroup);
+    EXPECT_EQ(r.iAlarmGruppe2, 0);
+    EXPECT_EQ(r.iAlarmStufe, c.iLevel);
+    EXPECT_DOUBLE_EQ(r.dtDatzeit, EncodeDate(2024, 3, 5) + EncodeTime(8, 0, 0, 0));
+    EXPECT_DOUBLE_EQ(r.dBnr, 42);
+    EXPECT_EQ(r.sSender, "Sender");
+    EXPECT_EQ(r.sInfoText, "05.03.2024 08:00:00\r\n" + Cp1252("Tür offen"));
+    EXPECT_EQ(r.iTnr + r.iTuerNr + r.iAuswNr + r.iCode + r.iAlNr, 0);
+    EXPECT_FALSE(r.bAussen);
+  }
+}
+
+TEST_F(MessageReportingTest, LogOnlyWithoutSuppliedLogWritesNothingAndReturns1) {
+  Open(MSGBOX_LOGONLY, nullptr);
+  EXPECT_EQ(GMessageBox("Text", 0x24), 1);
+  EXPECT_TRUE(m_calls.empty());
+  EXPECT_EQ(GlobalMessageBox->m_pMessageLog, nullptr);
+}
+
+}  // namespace

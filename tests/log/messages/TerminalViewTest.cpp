@@ -1,0 +1,177 @@
+// The console's message box: drawn on a real terminal (pty) and answered with single keys, and
+// answered as closed at once when standard input is at its end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/Globals.h"
+#include "common/Translation.h"
+#include "log/GlobalMessageBox.h"
+#include "log/MessageBox.h"
+#include "log/MessageBoxView.h"
+#include "log/TerminalMessageView.h"
+#include "platform/sys/Terminal.h"
+#include "platform/text/Text.h"
+#include "tests/log/messages/MessageTestSupport.h"
+#include "tests/log/messages/PtySupport.h"
+
+namespace {
+
+// Code points of a UTF-8 line: its width on the terminal for the characters drawn here.
+size_t Columns(const std::string& sUtf8) {
+  size_t n = 0;
+  for (unsigned char c : sUtf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> lines;
+  size_t iStart = 0, iEnd;
+  while ((iEnd = s.find('\n', iStart)) != std::string::npos) {
+    lines.push_back(s.substr(iStart, iEnd - iStart));
+    iStart = iEnd + 1;
+  }
+  return lines;
+}
+
+TEST(TerminalView, RendersAnEvenFrameWithCaptionCountersTextAndButtons) {
+  g_slTranslation.Clear();
+  TGlobalMessageBox box;
+  box.m_sProgramName = "DeduDor";
+  box.Prepare(Cp1252("05.03.2024 14:07:09\r\nSoll die Größe wirklich geändert werden? ") +
+                  std::string(80, 'x') + "\x1b[2J",
+              0x24, "", "");
+  box.m_bArrowsVisible = true;
+  box.m_iMsgCnt = 3;
+  box.m_iMsgAll = 4;
+  const std::string sOut = GRenderMessageBox(box, 60, true);
+  const std::vector<std::string> lines = Lines(sOut);
+  ASSERT_GE(lines.size(), 7u) << sOut;
+  for (const std::string& sLine : lines) EXPECT_EQ(Columns(sLine), 60u) << sLine;
+  EXPECT_EQ(lines.front().find("┌─ (?) DeduDor "), 0u) << lines.front();
+  EXPECT_NE(lines.front().find(" Mitteilung 3 von 4 ─┐"), std::string::npos) << lines.front();
+  EXPECT_EQ(lines[1], "│ 05.03.2024 14:07:09" + std::string(56 - 19, ' ') + " │");
+  EXPECT_NE(sOut.find("Größe wirklich"), std::string::npos) << "UTF-8 out";
+  EXPECT_NE(sOut.find("[J]a    [N]ein"), std::string::npos);
+  EXPECT_EQ(sOut.find('\x1b'), std::string::npos) << "control bytes of a text are not sent";
+  EXPECT_NE(lines.back().find("Enter = Ja, Esc = Abbruch"), std::string::npos) << lines.back();
+}
+
+TEST(TerminalView, FrameStaysEvenForLongCaptionsNamedButtonsAndNarrowWidths) {
+  g_slTranslation.Clear();
+  TGlobalMessageBox box;
+  box.m_sProgramName = std::string(150, 'C');
+  box.Prepare(std::string(300, 'w') + "|" + std::string(5, ' '), 0x40,
+              "Erster Knopf|Zweiter Knopf|Dritter Knopf|Vierter Knopf", "");
+  box.m_bArrowsVisible = true;
+  for (int iColumns : {1, 24, 40, 100}) {
+    for (bool bButtons : {false, true}) {
+      const std::string sOut = GRenderMessageBox(box, iColumns, bButtons);
+      const size_t nExpected = static_cast<size_t>(std::max(iColumns, 24));
+      for (const std::string& sLine : Lines(sOut)) EXPECT_EQ(Columns(sLine), nExpected) << sLine;
+    }
+    for (const std::string& sLine : Lines(GRenderPlainMessage("a|b", iColumns)))
+      EXPECT_EQ(Columns(sLine), static_cast<size_t>(std::max(iColumns, 24))) << sLine;
+  }
+}
+
+TEST(TerminalView, KeysChooseButtonsTable) {
+  g_slTranslation.Clear();
+  struct TCase {
+    int iFlags;
+    std::string sButtons;
+    int iKey;
+    int iResult;
+  };
+  const std::vector<TCase> cases = {
+      {0x24, "", 'j', 6},          {0x24, "", 'J', 6},        {0x24, "", 'n', 7},
+      {0x24, "", KEY_ENTER, 6},    {0x24, "", KEY_ESCAPE, 2}, {0x24, "", KEY_EOF, 2},
+      {0x24, "", 'x', 0},          {0x24, "", '2', 7},        {0x24, "", '3', 0},
+      {0x23, "", 'a', 2},          {0x12, "", 'w', 4},        {0x12, "", 'i', 5},
+      {0x41, "", 'o', 1},          {0x40, "Senden|Speichern", 's', -1},
+      {0x40, "Senden|Speichern", '2', -2},                    {0x40, "Senden|Speichern", KEY_ENTER, -1},
+      {0x24, "", 0xE4, 0},         {0x24, "", KEY_UNKNOWN, 0},
+  };
+  for (const TCase& c : cases) {
+    TGlobalMessageBox box;
+    box.Prepare("Frage", c.iFlags, c.sButtons, "");
+    EXPECT_EQ(GMessageBoxKeyResult(box, c.iKey), c.iResult)
+        << "flags " << c.iFlags << " buttons " << c.sButtons << " key " << c.iKey;
+  }
+}
+
+TEST(TerminalView, ArrowKeysBrowseWhenTheLogIsThere) {
+  TGlobalMessageBox box;
+  for (const char* psz : {"eins", "zwei"}) box.m_slLog.Add(psz);
+  box.m_iLogIndex = 1;
+  box.m_bArrowsVisible = true;
+  EXPECT_EQ(GMessageBoxKeyResult(box, KEY_DOWN), 0);
+  EXPECT_EQ(box.m_iLogIndex, 0);
+  EXPECT_EQ(GMessageBoxKeyResult(box, KEY_UP), 0);
+  EXPECT_EQ(box.m_iLogIndex, 1);
+  box.m_bArrowsVisible = false;
+  EXPECT_EQ(GMessageBoxKeyResult(box, KEY_DOWN), 0);
+  EXPECT_EQ(box.m_iLogIndex, 1);
+}
+
+class TerminalViewProcessTest : public ::testing::Test {
+protected:
+  void SetUp() override { GSetMessageBoxView(nullptr); }
+  // The console's set-up in the child: message reporting for "DeduDor", modeless box flags.
+  std::function<int()> Console(std::function<int()> fnBody) {
+    const std::string sDir = m_dir.Path();
+    return [sDir, fnBody] {
+      g_sStartDir = sDir;
+      GMessageLogOpen(MSGBOX_MODELESS, "DeduDor");
+      return fnBody();
+    };
+  }
+  TTempDir m_dir;
+};
+
+TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
+  struct TCase {
+    std::string sKeys;
+    int iResult;
+    std::string sAnswer;
+  };
+  const std::vector<TCase> cases = {
+      {"n", 7, "→ Nein"}, {"J", 6, "→ Ja"}, {"\r", 6, "→ Ja"}, {"\x1b", 2, "→ geschlossen"}};
+  for (const TCase& c : cases) {
+    TChild child = StartInPty(Console([] {
+      return GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x24);
+    }));
+    const std::string sShown = ReadUntil(child, "[N]ein");
+    EXPECT_NE(sShown.find("Soll eine Oracledatenbank benutzt werden?"), std::string::npos);
+    EXPECT_NE(sShown.find("┌─ (?) DeduDor"), std::string::npos) << sShown;
+    SendKeys(child, c.sKeys);
+    std::string sRest;
+    EXPECT_EQ(FinishChild(child, &sRest), c.iResult) << "keys " << c.sKeys;
+    EXPECT_NE(sRest.find(c.sAnswer), std::string::npos) << sRest;
+  }
+}
+
+TEST_F(TerminalViewProcessTest, NoticeDoesNotWait) {
+  TChild child = StartInPty(Console([] {
+    const int iFirst = GMessageBox("Erster Hinweis", 0x40);
+    const int iSecond = GMessageBox("Zweiter Hinweis", 0x40);
+    return iFirst * 10 + iSecond;
+  }));
+  std::string sRest;
+  EXPECT_EQ(FinishChild(child, &sRest), 11);
+  EXPECT_NE(sRest.find("Erster Hinweis"), std::string::npos);
+  EXPECT_NE(sRest.find("Mitteilung 2 von 2"), std::string::npos) << sRest;
+}
+
+TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
+  TChild child = StartWithClosedStdin(Console([] { return GMessageBox("Weiter?", 0x24); }));
+  std::string sErr;
+  EXPECT_EQ(FinishChild(child, &sErr), 2);
+  EXPECT_NE(sErr.find("Weiter?"), std::string::npos) << sErr;
+  EXPECT_NE(sErr.find("→ geschlossen"), std::string::npos) << sErr;
+  EXPECT_EQ(Columns(Lines(sErr).front()), 72u) << "no terminal: 72 columns";
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Private-profile files: reading as Windows does, writing without losing what we do not know.
+
+#include "platform/ini/IniFile.h"
+
+#include "platform/errors/Errors.h"
+#include "platform/sys/Files.h"
+#include "platform/text/Text.h"
+#include "tests/platform/sys/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+void Put(const std::string& sName, const std::string& sContent) {
+  std::ofstream(sName, std::ios::binary) << sContent;
+}
+
+const char* const kSample =
+    "; written by hand\n"
+    "[DB]\n"
+    "  Type = mssql  \n"
+    "pw=\"  quoted  \"\n"
+    "half=\"open\n"
+    "host=\n"
+    "a line without equals sign\n"
+    "\n"
+    "[qalmo]\r\n"
+    "serverx=12\r\n"
+    "hexval=0x1F\r"
+    "dollar=$ff\r"
+    "neg=-5\r"
+    "bad=12abc\r"
+    "flag=2\r"
+    "off=0\r"
+    "name=M\xFCller\r"
+    "[db]\n"
+    "type=second\n"
+    "extra=1";
+
+class IniFile : public testing::Test {
+protected:
+  void SetUp() override { Put(m_sFile, kSample); }
+  std::string Raw() const { return ReadWholeFile(m_sFile); }
+  CTempDir m_Dir;
+  std::string m_sFile = m_Dir / "qalmo.ini";
+};
+
+TEST_F(IniFile, ReadsLikeThePrivateProfileFunctions) {
+  const TIniFile ini(m_sFile);
+  struct {
+    const char* sSection;
+    const char* sKey;
+    const char* sExpected;
+  } cases[] = {
+      {"db", "type", "mssql"},          // blanks around key and value, case of names
+      {"Db", "PW", "  quoted  "},       // quotes removed, what is inside kept
+      {"db", "half", "\"open"},         // one quote alone stays
+      {"db", "host", ""},               // present but empty: no default
+      {"db", "missing", "<default>"},
+      {"nosection", "type", "<default>"},
+      {"db", "extra", "<default>"},      // the second [db] does not count
+      {"QALMO", "name", "M\xFCller"},    // Windows-1252 unchanged
+      {"qalmo", "a line without equals sign", "<default>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.sExpected, ini.ReadString(c.sSection, c.sKey, "<default>")) << c.sSection << "/" << c.sKey;
+  EXPECT_EQ(12, ini.ReadInteger("qalmo", "serverx", 0));
+  EXPECT_EQ(31, ini.ReadInteger("qalmo", "hexval", 0));
+  EXPECT_EQ(255, ini.ReadInteger("qalmo", "dollar", 0));
+  EXPECT_EQ(-5, ini.ReadInteger("qalmo", "neg", 0));
+  EXPECT_EQ(7, ini.ReadInteger("qalmo", "bad", 7));
+  EXPECT_EQ(7, ini.ReadInteger("qalmo", "missing", 7));
+  EXPECT_TRUE(ini.ReadBool("qalmo", "flag", false));
+  EXPECT_FALSE(ini.ReadBool("qalmo", "off", true));
+  EXPECT_TRUE(ini.ReadBool("qalmo", "missing", true));
+  EXPECT_EQ((std::vector<std::string>{"DB", "qalmo"}), ini.ReadSections());
+  EXPECT_EQ((std::vector<std::string>{"Type", "pw", "half", "host"}), ini.ReadSection("db"));
+  EXPECT_TRUE(ini.SectionExists("QALMO"));
+  EXPECT_TRUE(ini.ValueExists("db", "HOST"));
+  EXPECT_FALSE(ini.ValueExists("db", "extra"));
+}
+
+TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
+  TIniFile ini(m_sFile);
+  ini.WriteString("db", "TYPE", "ORACLE");     // in place, the file's spelling of the key
+  ini.WriteString("DB", "user", "SYSDBA");     // new key after the section's last key line
+  ini.WriteInteger("truckerdb", "port", 25);   // new section at the end
+  ini.WriteBool("qalmo", "flag", false);
+  EXPECT_EQ(
+      "; written by hand\r\n"
+      "[DB]\r\n"
+      "Type=ORACLE\r\n"
+      "pw=\"  quoted  \"\r\n"
+      "half=\"open\r\n"
+      "host=\r\n"
+      "user=SYSDBA\r\n"
+      "a line without equals sign\r\n"
+      "\r\n"
+      "[qalmo]\r\n"
+      "serverx=12\r\n"
+      "hexval=0x1F\r\n"
+      "dollar=$ff\r\n"
+      "neg=-5\r\n"
+      "bad=12abc\r\n"
+      "flag=0\r\n"
+      "off=0\r\n"
+      "name=M\xFCller\r\n"
+      "[db]\r\n"
+      "type=second\r\n"
+      "extra=1\r\n"
+      "[truckerdb]\r\n"
+      "port=25\r\n",
+      Raw());
+  EXPECT_EQ("ORACLE", TIniFile(m_sFile).ReadString("db", "type", ""));
+  ini.DeleteKey("db", "half");
+  EXPECT_EQ(std::string::npos, Raw().find("half"));
+}
+
+TEST_F(IniFile, CreatesTheFileWithItsModeUnderTheNameThatExists) {
+  TIniFile fresh(m_Dir / "new.ini", 0600);
+  EXPECT_EQ("d", fresh.ReadString("db", "type", "d"));
+  fresh.WriteString("db", "pw", "geheim");
+  EXPECT_EQ("[db]\r\npw=geheim\r\n", ReadWholeFile(m_Dir / "new.ini"));
+  struct stat st {};
+  ::stat((m_Dir / "new.ini").c_str(), &st);
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+
+  TIniFile other(m_Dir / "Qalmo.INI");
+  EXPECT_EQ("mssql", other.ReadString("db", "type", ""));
+  other.WriteString("db", "type", "MSSQL");
+  EXPECT_EQ((std::vector<std::string>{"new.ini", "qalmo.ini"}), FindFiles(m_Dir / "*"));
+  EXPECT_NE(std::string::npos, Raw().find("Type=MSSQL\r\n"));
+}
+
+TEST_F(IniFile, UnsafeValuesAndNames) {
+  TIniFile ini(m_sFile);
+  // a value must not add lines of its own (a second [db] with another password, say)
+  ini.WriteString("db", "lastusername", "x\r\n[db]\r\npw=evil");
+  TIniFile back(m_sFile);
+  EXPECT_EQ("x  [db]  pw=evil", back.ReadString("db", "lastusername", ""));
+  EXPECT_EQ(std::vector<std::string>({"DB", "qalmo"}), back.ReadSections());
+  const std::pair<const char*, const char*> bad[] = {
+      {"", "k"}, {"s", ""}, {"s]", "k"}, {"s", "k=v"}, {"s\nx", "k"}, {"s", "k\rx"}};
+  for (const auto& [sSection, sKey] : bad)
+    EXPECT_THROW(ini.WriteString(sSection, sKey, "v"), EConvertError) << sSection << "/" << sKey;
+}
+
+TEST_F(IniFile, AFailedWriteLeavesNothingHalfDone) {
+  TIniFile ini(m_Dir / "nodir/qalmo.ini");
+  EXPECT_THROW(ini.WriteString("db", "type", "MSSQL"), EInOutError);
+  EXPECT_EQ((std::vector<std::string>{"qalmo.ini"}), FindFiles(m_Dir / "*"));
+}
+
+TEST_F(IniFile, UpdatesWriteOnceAndWritesSeeTheFileOnDisk) {
+  TIniFile ini(m_sFile);
+  Put(m_sFile, "[db]\r\nhost=changed elsewhere\r\n");
+  {
+    CIniUpdate update(ini);
+    ini.WriteString("db", "type", "MSSQL");
+    ini.WriteString("db", "user", "u");
+    EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\n", Raw());   // nothing written yet
+  }
+  EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\ntype=MSSQL\r\nuser=u\r\n", Raw());
+  try {
+    CIniUpdate update(ini);
+    ini.WriteString("db", "type", "ORACLE");
+    throw Exception("stop");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ("ORACLE", TIniFile(m_sFile).ReadString("db", "type", ""));
+  Put(m_sFile, "[db]\nx=1\n");
+  EXPECT_EQ("", ini.ReadString("db", "x", ""));
+  ini.Reload();
+  EXPECT_EQ("1", ini.ReadString("db", "x", ""));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// A throwaway PostgreSQL 15 server for tests: initdb in a temporary folder, started with
+// pg_ctl on 127.0.0.1 at a free port, password login for one user, stopped and removed with
+// the object. Run as root, the server runs as the unprivileged user "postgres" (runuser).
+// Binaries from /usr/lib/postgresql/15/bin, or the folder named by VELQOR_PG_BIN.
+
+#include <string>
+
+class CPgTestServer {
+public:
+  // Starts the server; std::runtime_error with the server's log when it cannot.
+  CPgTestServer();
+  ~CPgTestServer();
+  CPgTestServer(const CPgTestServer&) = delete;
+  CPgTestServer& operator=(const CPgTestServer&) = delete;
+
+  // The one server of a test program, started on first use and stopped when the program ends.
+  static CPgTestServer& Shared();
+
+  int Port() const { return m_iPort; }
+  const std::string& User() const { return m_sUser; }
+  const std::string& Password() const { return m_sPassword; }
+  // DSN-less ODBC connection string through psqlODBC (without user and password).
+  std::string OdbcConnectionString() const;
+
+private:
+  void Run(const std::string& sCommand, const std::string& sWhat) const;
+
+  std::string m_sDir;
+  std::string m_sBin;
+  std::string m_sRunAs;   // "runuser -u postgres -- " when root, else empty
+  std::string m_sUser = "velqor";
+  std::string m_sPassword;
+  int m_iPort = 0;
+  bool m_bStarted = false;
+};
+
+// A TCP port on 127.0.0.1 that nothing listened on a moment ago.
+int FreeLoopbackPort();

@@ -1,0 +1,241 @@
+// What only the embedded client does: the SQL Server dialect, lock timeouts, fault injection.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/errors/Errors.h"
+#include "platform/sqlclient/IsoDateTime.h"
+#include "platform/sqlclient/sqlite/SqliteConnection.h"
+#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "platform/sqlclient/sqlite/SqliteTypes.h"
+#include "platform/text/Text.h"
+#include "tests/platform/sqlclient/TestBackends.h"
+
+namespace {
+
+TSqlConnectParams Params(const std::string& sFile, int iBusyTimeoutMs = 200) {
+  TSqlConnectParams params;
+  params.sClient = "sqlite";
+  params.sDatabaseFile = sFile;
+  params.bCreateDatabase = true;
+  params.iBusyTimeoutMs = iBusyTimeoutMs;
+  return params;
+}
+
+class SqliteClient : public ::testing::Test {
+protected:
+  void SetUp() override { m_pDb = CreateSqlConnection(Params(File())); }
+  std::string File() const { return m_Dir.Path() + "/Qalmo_Demo.db"; }
+  TVariant Scalar(const std::string& sSql) {
+    auto pResult = m_pDb->Open(sSql);
+    EXPECT_TRUE(pResult->Next());
+    return pResult->Value(0);
+  }
+  std::string ErrorOf(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const EDatabaseError& e) {
+      return e.Message();
+    }
+    return "(no error)";
+  }
+
+  CTempDir m_Dir;
+  std::unique_ptr<ISqlConnection> m_pDb;
+};
+
+TEST_F(SqliteClient, DbNameAnswersTheFileNameWithoutExtension) {
+  auto pResult = m_pDb->Open("select DB_NAME()");
+  EXPECT_EQ(pResult->Columns().at(0).eType, ftString);
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(0).AsString(), "Qalmo_Demo");
+}
+
+TEST_F(SqliteClient, SessionStatementsOfSqlServerAreAcceptedAndIgnored) {
+  const struct {
+    const char* pSql;
+    bool bIgnored;
+  } aCases[] = {{"set language german", true},     {"SET DATEFORMAT dmy", true},
+                {"  set\tlanguage  us_english ", true}, {"set dateformat", true},
+                {"set nocount on", false},          {"setlanguage german", false},
+                {"select 1", false},                {"set languages x", false}};
+  for (const auto& c : aCases) EXPECT_EQ(IsIgnoredSessionStatement(c.pSql), c.bIgnored) << c.pSql;
+  EXPECT_EQ(m_pDb->Execute("set language german"), 0);
+  EXPECT_EQ(m_pDb->Execute("set dateformat dmy"), 0);
+  EXPECT_FALSE(m_pDb->Open("set language german")->Next());
+  EXPECT_THROW(m_pDb->Execute("set nocount on"), EDatabaseError);
+}
+
+TEST_F(SqliteClient, DateTimeColumnsReadEveryStoredForm) {
+  m_pDb->Execute("create table T (ID INTEGER, STAMP DATETIME)");
+  const TDateTime dDay = EncodeDate(2024, 2, 29);
+  const struct {
+    const char* pStored;
+    TDateTime dExpected;
+  } aCases[] = {{"2024-02-29T13:14:15.678", dDay + EncodeTime(13, 14, 15, 678)},
+                {"2024-02-29 13:14:15", dDay + EncodeTime(13, 14, 15, 0)},
+                {"2024-02-29T13:14", dDay + EncodeTime(13, 14, 0, 0)},
+                {"2024-02-29", dDay},
+                {"2024-02-29 13:14:15.5", dDay + EncodeTime(13, 14, 15, 500)},
+                {"1899-12-30T00:00:00.000", 0.0}};
+  for (const auto& c : aCases) {
+    m_pDb->Execute("delete from T");
+    m_pDb->Execute(std::string("insert into T values (1, '") + c.pStored + "')");
+    const TVariant v = Scalar("select STAMP from T");
+    ASSERT_EQ(v.GetKind(), TVariant::Kind::DateTime) << c.pStored;
+    EXPECT_NEAR(v.AsDateTime(), c.dExpected, 0.5 / MSecsPerDay) << c.pStored;
+  }
+  m_pDb->Execute("update T set STAMP = 'gestern'");
+  const std::string sError = ErrorOf([&] { Scalar("select STAMP from T"); });
+  EXPECT_NE(sError.find("STAMP"), std::string::npos) << sError;
+  EXPECT_NE(sError.find("'gestern'"), std::string::npos) << sError;
+}
+
+TEST(IsoDateTime, FormatsTheOneStoredFormAndRejectsOthers) {
+  EXPECT_EQ(FormatIsoDateTime(EncodeDate(2024, 3, 28) + EncodeTime(12, 34, 56, 789)), "2024-03-28T12:34:56.789");
+  EXPECT_EQ(FormatIsoDateTime(EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999) + 0.6 / MSecsPerDay),
+            "2025-01-01T00:00:00.000");
+  for (const char* pBad : {"", "2024-02-30", "2024-1-01", "2024-01-01X", "2024-01-01T25:00", "2024-01-01T12:00:00.",
+                           "01.02.2024", "2024-01-01T12:00:00.123 "}) {
+    TDateTime dt = 42;
+    EXPECT_FALSE(TryParseIsoDateTime(pBad, dt)) << pBad;
+    EXPECT_EQ(dt, 42) << pBad;
+  }
+}
+
+TEST(SqliteTypes, DeclaredTypesBecomeFieldTypes) {
+  const struct {
+    const char* pDecl;
+    TFieldType eType;
+    int iSize, iPrecision, iScale;
+  } aCases[] = {{"INTEGER", ftInteger, 0, 0, 0},        {"int", ftInteger, 0, 0, 0},
+                {"BIGINT", ftLargeint, 0, 0, 0},        {"SMALLINT", ftSmallint, 0, 0, 0},
+                {"VARCHAR(30)", ftString, 30, 0, 0},    {"nvarchar(255)", ftString, 255, 0, 0},
+                {"TEXT", ftString, 0, 0, 0},            {"CHAR(1)", ftString, 1, 0, 0},
+                {"DATETIME", ftDateTime, 0, 0, 0},      {"TIMESTAMP", ftDateTime, 0, 0, 0},
+                {"NUMERIC(10,2)", ftFloat, 0, 10, 2},   {"DECIMAL(5, 1)", ftFloat, 0, 5, 1},
+                {"DOUBLE", ftFloat, 0, 0, 0},           {"REAL", ftFloat, 0, 0, 0},
+                {"BLOB", ftBlob, 0, 0, 0},              {"IMAGE", ftBlob, 0, 0, 0},
+                {"BIT", ftBoolean, 0, 0, 0}};
+  for (const auto& c : aCases) {
+    TSqlColumn column;
+    ASSERT_TRUE(SqliteColumnFromDecl(c.pDecl, column)) << c.pDecl;
+    EXPECT_STREQ(FieldTypeName(column.eType), FieldTypeName(c.eType)) << c.pDecl;
+    EXPECT_EQ(column.iSize, c.iSize) << c.pDecl;
+    EXPECT_EQ(column.iPrecision, c.iPrecision) << c.pDecl;
+    EXPECT_EQ(column.iScale, c.iScale) << c.pDecl;
+  }
+  TSqlColumn column;
+  EXPECT_FALSE(SqliteColumnFromDecl("", column));
+}
+
+TEST_F(SqliteClient, ExpressionsTakeTheTypeOfTheirFirstValue) {
+  auto pResult = m_pDb->Open("select 1, 1.5, 'x', x'00ff', null");
+  const TFieldType aExpected[] = {ftLargeint, ftFloat, ftString, ftBlob, ftString};
+  ASSERT_EQ(pResult->Columns().size(), 5u);
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_STREQ(FieldTypeName(pResult->Columns()[i].eType), FieldTypeName(aExpected[i])) << i;
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(3).AsBytes(), (TBytes{0x00, 0xff}));
+  EXPECT_TRUE(pResult->Value(4).IsNull());
+  EXPECT_FALSE(pResult->Next());
+  // An empty result still describes its columns.
+  EXPECT_EQ(m_pDb->Open("select 1 as A where 0")->Columns().at(0).sName, "A");
+}
+
+TEST_F(SqliteClient, WriteAgainstAnotherLockFailsWithTimeoutText) {
+  m_pDb->Execute("create table T (ID INTEGER)");
+  auto pOther = CreateSqlConnection(Params(File(), 200));
+  m_pDb->StartTransaction();
+  m_pDb->Execute("insert into T values (1)");
+  for (const auto& fn : std::vector<std::function<void()>>{[&] { pOther->Execute("insert into T values (2)"); },
+                                                           [&] { pOther->StartTransaction(); }}) {
+    try {
+      fn();
+      ADD_FAILURE() << "the second writer did not wait for the lock";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), "database is locked (Timeout after 200 ms)");
+      EXPECT_EQ(e.SqlState(), "HYT00");
+    }
+  }
+  EXPECT_FALSE(pOther->InTransaction());
+  // Readers are not blocked by the writer (WAL) and see the last committed state.
+  EXPECT_EQ(pOther->Open("select count(*) from T")->Next(), true);
+  m_pDb->Commit();
+  pOther->StartTransaction();
+  EXPECT_EQ(pOther->Execute("insert into T values (2)"), 1);
+  pOther->Commit();
+}
+
+TEST_F(SqliteClient, ExecuteRunsEveryStatementOfTheText) {
+  EXPECT_EQ(m_pDb->Execute("create table T (ID INTEGER); insert into T values (1); insert into T values (2);\n"
+                           "-- trailing comment\n"),
+            2);
+  EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 2);
+  EXPECT_THROW(m_pDb->Open("select 1; delete from T"), EDatabaseError);
+  EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 2);
+}
+
+TEST_F(SqliteClient, OpeningFailsForMissingOrForeignFiles) {
+  TSqlConnectParams params = Params(m_Dir.Path() + "/missing.db");
+  params.bCreateDatabase = false;
+  const std::string sMissing = ErrorOf([&] { CreateSqlConnection(params); });
+  EXPECT_EQ(sMissing, "unable to open database file: " + m_Dir.Path() + "/missing.db");
+  std::ofstream(m_Dir.Path() + "/notes.txt") << "Dies ist keine Datenbank, sondern ein Text von etwas Länge.\n";
+  const std::string sForeign = ErrorOf([&] { CreateSqlConnection(Params(m_Dir.Path() + "/notes.txt")); });
+  EXPECT_NE(sForeign.find("file is not a database"), std::string::npos) << sForeign;
+}
+
+TEST_F(SqliteClient, ClosedConnectionRefusesWork) {
+  m_pDb->Close();
+  EXPECT_FALSE(m_pDb->Connected());
+  const std::string sError = ErrorOf([&] { m_pDb->Open("select 1"); });
+  EXPECT_NE(sError.find("closed"), std::string::npos) << sError;
+}
+
+class SqliteFaultInjection : public SqliteClient {
+protected:
+  void TearDown() override { SetSqliteFailAfter(-1); }
+};
+
+TEST_F(SqliteFaultInjection, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
+  m_pDb->Execute("create table T (ID INTEGER)");
+  SetSqliteFailAfter(2);
+  m_pDb->StartTransaction();
+  EXPECT_EQ(m_pDb->Execute("insert into T values (1)"), 1);   // 1st
+  m_pDb->Commit();                                            // the commit of the last good one
+  EXPECT_TRUE(m_pDb->Open("select * from T")->Next());        // 2nd
+  for (const auto& fn : std::vector<std::function<void()>>{[&] { m_pDb->Execute("insert into T values (2)"); },
+                                                           [&] { m_pDb->Open("select 1"); },
+                                                           [&] { m_pDb->StartTransaction(); },
+                                                           [&] { m_pDb->Commit(); }})
+    EXPECT_EQ(ErrorOf(fn), "disk I/O error");
+  EXPECT_NO_THROW(m_pDb->Rollback());
+  SetSqliteFailAfter(-1);
+  EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 1);
+}
+
+// Runs in a child process started by the test below, with VELQOR_SQLITE_FAIL_AFTER set.
+TEST_F(SqliteFaultInjection, EnvironmentChild) {
+  if (std::getenv("VELQOR_SQLITE_FAIL_AFTER") == nullptr) GTEST_SKIP() << "runs only as the child of FromEnvironment";
+  EXPECT_EQ(Scalar("select 1").AsInt64(), 1);
+  EXPECT_EQ(ErrorOf([&] { m_pDb->Execute("create table T (ID INTEGER)"); }), "disk I/O error");
+}
+
+TEST(SqliteFaultEnvironment, ArmsTheHookOfANewProcess) {
+  if (std::getenv("VELQOR_SQLITE_FAIL_AFTER") != nullptr) GTEST_SKIP() << "this is the child";
+  char aSelf[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", aSelf, sizeof aSelf - 1), 0);
+  const std::string sCommand = std::string("VELQOR_SQLITE_FAIL_AFTER=1 '") + aSelf +
+                               "' --gtest_filter=SqliteFaultInjection.EnvironmentChild >/dev/null 2>&1";
+  EXPECT_EQ(std::system(sCommand.c_str()), 0);
+  // And a value the child cannot read leaves the client alone: the same child test then fails.
+  const std::string sBad = std::string("VELQOR_SQLITE_FAIL_AFTER=x '") + aSelf +
+                           "' --gtest_filter=SqliteFaultInjection.EnvironmentChild >/dev/null 2>&1";
+  EXPECT_NE(std::system(sBad.c_str()), 0);
+}
+
+}  // namespace
