@@ -8,7 +8,7 @@
 // source, 0 SQL Server through its native driver. 0 when the process starts.
 extern int iConfDatabaseType;
 
-extern std::string g_sStartDir;        // directory of the program, with a trailing '/'
+extern std::string g_sStartDir;        // start directory; no trailing '/' except for the root
 extern std::string g_sComputerName;
 extern bool g_bDbConnectionLost;        // set by the connection check; silences messages
 extern bool g_bTerminating;             // set just before the program ends itself

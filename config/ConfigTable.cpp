@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "config/SharedTable.h"
+#include "db/SharedTable.h"
 #include "db/DataModules.h"
 #include "db/QRNkbmMemTable.h"
 #include "db/SqlLayer.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "config/SharedTable.h"
+#include "db/SharedTable.h"
 #include "db/DataModules.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"

@@ -10,7 +10,7 @@
 #include "common/Password.h"
 #include "config/ConfigTable.h"
 #include "config/KontoArten.h"
-#include "config/SharedTable.h"
+#include "db/SharedTable.h"
 #include "config/SystemConfigCatalogue.h"
 #include "db/DataModules.h"
 #include "db/SqlLayer.h"

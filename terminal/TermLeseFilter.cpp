@@ -4,6 +4,7 @@
 
 #include "db/DataModules.h"
 #include "db/QRNkbmMemTable.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "platform/errors/Errors.h"
@@ -20,23 +21,6 @@ int IntOf(const TMemTable& table, const char* pszField) {
   return table.FieldByName(pszField).AsInteger();
 }
 
-// Opens sSql into q, runs body() and closes q on every way out. The table's former select
-// brought fields of its own; they are dropped so that this select brings its columns (as
-// config/SharedTable.h does, which terminal/ cannot include).
-template <typename TBody>
-void WithFreshTable(TQRNkbmMemTable& q, const std::string& sSql, TBody body) {
-  try {
-    q.Close();
-    q.ClearFields();
-    q.SqlOpen(sSql);
-    body();
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  GSqlClose(&q);
-}
-
 }  // namespace
 
 CTermLeseFilter::CTermLeseFilter(bool bLoad) : m_bLoad(bLoad) {
@@ -48,7 +32,7 @@ void CTermLeseFilter::Load() {
     throw EInvalidOperation("SysTermUtilsDS fehlt: die Datenmodule sind nicht erzeugt");
   }
   TQRNkbmMemTable& q = SysTermUtilsDS->m_qPztermlesefilter;
-  WithFreshTable(q, "select * from PZTERMLESEFILTER order by NR", [&] {
+  GWithSharedTable(q, "select * from PZTERMLESEFILTER order by NR", false, false, [&] {
     for (q.First(); !q.Eof(); q.Next()) {
       const int n = IntOf(q, "NR");
       if (n < 0 || n >= TERMLESEFILTER_COUNT) continue;
@@ -77,7 +61,7 @@ void CTermLeseFilter::LoadSubEntries(int n) {
   TQRNkbmMemTable& q = SysTermUtilsDS->m_qDiverse2;
   const std::string sSql =
       "select * from PZTERMKABALF where " + GSqlCondition("LNR", "=", n) + " order by NR";
-  WithFreshTable(q, sSql, [&] {
+  GWithSharedTable(q, sSql, false, false, [&] {
     int iCount = 0;
     int iMinAuswS = 0;
     for (q.First(); !q.Eof() && iCount < TERMKABALF_MAX; q.Next()) {

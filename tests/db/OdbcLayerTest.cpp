@@ -3,7 +3,6 @@
 // real deadlock between two connections is repeated and resolved and a server stopped in the
 // middle ends the program.
 
-#include <clocale>
 #include <fstream>
 #include <thread>
 
@@ -48,17 +47,6 @@ void PreparePg(ISqlConnection& connection) {
   connection.Execute("create table DL (ID integer primary key, V integer); insert into DL values (1, 0), (2, 0)");
 }
 
-class CCharacterTypeScope {
-public:
-  explicit CCharacterTypeScope(const char* pszLocale) : m_sSaved(std::setlocale(LC_CTYPE, nullptr)) {
-    std::setlocale(LC_CTYPE, pszLocale);
-  }
-  ~CCharacterTypeScope() { std::setlocale(LC_CTYPE, m_sSaved.c_str()); }
-
-private:
-  std::string m_sSaved;
-};
-
 class COdbcLayerTest : public CDbTest {
 protected:
   void SetUp() override {
@@ -99,9 +87,8 @@ protected:
 
 TEST_F(COdbcLayerTest, SqliteOdbcDataSource) {
   // Debian's SQLite ODBC driver has no wide entry points: the driver manager hands it the
-  // text in the character set of LC_CTYPE, and SQLite keeps UTF-8. The C locale would make
-  // that Latin-1, so the program runs with a UTF-8 character type, as the console does.
-  CCharacterTypeScope utf8("C.UTF-8");
+  // text in the character set of LC_CTYPE, which the odbc client makes UTF-8 (the test runs
+  // in the C locale, where umlauts would otherwise be lost).
   AddDataSource("velqorsqlite", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
   ConnectDataSource("velqorsqlite", "", "");
   EXPECT_TRUE(GDbConnectCheck());

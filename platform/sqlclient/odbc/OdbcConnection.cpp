@@ -2,7 +2,9 @@
 
 #include <sqlext.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/ClientSupport.h"
@@ -41,6 +43,16 @@ bool HasAttribute(const std::string& sConnect, const char* pName) {
   return false;
 }
 
+// For a driver without wide entry points (Debian's SQLite ODBC driver) the driver manager
+// converts our UTF-16 through the process locale's character set; in the default "C" locale
+// every character above 127 is lost. Such programs get a UTF-8 character type once, before
+// the first connection; a program that chose a UTF-8 locale itself keeps it.
+void EnsureUtf8CharacterType() {
+  const char* pCurrent = std::setlocale(LC_CTYPE, nullptr);
+  if (pCurrent && (std::strstr(pCurrent, "UTF-8") || std::strstr(pCurrent, "utf8"))) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 }  // namespace
 
 std::string OdbcAttributeValue(const std::string& sValue) {
@@ -54,6 +66,7 @@ std::string OdbcAttributeValue(const std::string& sValue) {
 }
 
 TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
+  EnsureUtf8CharacterType();
   SQLHANDLE hEnv = SQL_NULL_HANDLE;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &hEnv)))
     throw EDatabaseError("The ODBC driver manager could not be initialised; is unixODBC installed?", 0, "HY001");

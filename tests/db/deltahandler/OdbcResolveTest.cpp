@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <fstream>
 
@@ -18,16 +17,6 @@
 
 namespace {
 
-// The SQLite ODBC driver has no wide entry points: the driver manager converts with the
-// character type of the locale, which must be UTF-8 for SQLite's UTF-8 texts.
-class CUtf8CharacterType {
-public:
-  CUtf8CharacterType() : m_sSaved(std::setlocale(LC_CTYPE, nullptr)) { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-  ~CUtf8CharacterType() { std::setlocale(LC_CTYPE, m_sSaved.c_str()); }
-
-private:
-  std::string m_sSaved;
-};
 
 class COdbcResolveTest : public CDbTest {
 protected:
@@ -52,7 +41,6 @@ protected:
     SetClock({});
     CDbTest::TearDown();
   }
-  CUtf8CharacterType m_Utf8;
 };
 
 }  // namespace

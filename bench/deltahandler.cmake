@@ -1,5 +1,0 @@
-# The change writer against plain sqlite3 calls on the same embedded database file.
-find_package(SQLite3 REQUIRED)
-velqor_add_bench(bench_deltahandler
-  SOURCES deltahandler/ResolveBench.cpp
-  DEPENDS db SQLite::SQLite3)

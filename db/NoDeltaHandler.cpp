@@ -1,4 +1,0 @@
-#include "db/QRNkbmMemTable.h"
-
-// Built only while the change writer is not part of the library: tables keep their edits.
-std::unique_ptr<TDeltaHandlerBase> GNewDeltaHandler(TQRNkbmMemTable&) { return nullptr; }

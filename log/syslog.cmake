@@ -1,2 +1,0 @@
-list(APPEND LOG_SOURCES LogPolicy.cpp SysLog.cpp SysLogSocketStream.cpp SysLogStatus.cpp)
-list(APPEND LOG_DEPENDS common platform_sys platform_datetime platform_text platform_errors)
