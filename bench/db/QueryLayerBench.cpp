@@ -9,23 +9,19 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "bench/support/SqliteBench.h"
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
 #include "platform/dataset/MemTable.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,42 +30,23 @@ constexpr int kInserts = 10000;
 const char* const kSelect =
     "select LFD, PNR, DATZEIT, KTONR, TNR, BUCHART, WERT, INFO, FLAG, BEZ from BENCH order by LFD";
 
-void Check(int iRc, sqlite3* pDb, const char* pszWhat) {
-  if (iRc != SQLITE_OK && iRc != SQLITE_DONE && iRc != SQLITE_ROW)
-    throw std::runtime_error(std::string(pszWhat) + ": " + sqlite3_errmsg(pDb));
-}
-
-void Exec(sqlite3* pDb, const std::string& sSql) {
-  Check(sqlite3_exec(pDb, sSql.c_str(), nullptr, nullptr, nullptr), pDb, sSql.c_str());
-}
-
 // The database file, made once per run: a table of 100,000 rows of ten columns and an empty
 // table for the inserts.
-// The folder of the run's database, removed when the program ends.
-struct TBenchDir {
-  fs::path dir = fs::temp_directory_path() / ("velqor-bench-db-" + std::to_string(::getpid()));
-  TBenchDir() { fs::create_directories(dir); }
-  ~TBenchDir() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 const std::string& BenchFile() {
-  static TBenchDir benchDir;
+  static TBenchDir benchDir("db");
   static const std::string sFile = [] {
     const std::string sPath = (benchDir.dir / "bench.db").string();
     sqlite3* pDb = nullptr;
-    Check(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
-    Exec(pDb, "PRAGMA journal_mode=WAL");
-    Exec(pDb,
+    BenchCheck(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
+    BenchExec(pDb, "PRAGMA journal_mode=WAL");
+    BenchExec(pDb,
          "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR INTEGER, "
          "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ VARCHAR(20))");
-    Exec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
-    Exec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
-    Exec(pDb, "begin");
+    BenchExec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
+    BenchExec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
+    BenchExec(pDb, "begin");
     sqlite3_stmt* pStmt = nullptr;
-    Check(sqlite3_prepare_v2(pDb, "insert into BENCH values (?,?,?,?,?,?,?,?,?,?)", -1, &pStmt, nullptr), pDb, "prepare");
+    BenchCheck(sqlite3_prepare_v2(pDb, "insert into BENCH values (?,?,?,?,?,?,?,?,?,?)", -1, &pStmt, nullptr), pDb, "prepare");
     for (int i = 1; i <= kRows; ++i) {
       char aStamp[32];
       std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
@@ -84,29 +61,15 @@ const std::string& BenchFile() {
       sqlite3_bind_text(pStmt, 8, sInfo.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(pStmt, 9, i % 3 ? "0" : "1", -1, SQLITE_STATIC);
       sqlite3_bind_text(pStmt, 10, "Werk Nord", -1, SQLITE_STATIC);
-      Check(sqlite3_step(pStmt), pDb, "insert");
+      BenchCheck(sqlite3_step(pStmt), pDb, "insert");
       sqlite3_reset(pStmt);
     }
     sqlite3_finalize(pStmt);
-    Exec(pDb, "commit");
+    BenchExec(pDb, "commit");
     sqlite3_close(pDb);
     return sPath;
   }();
   return sFile;
-}
-
-// The console's way in: data modules, settings for the embedded database, GDbConnect.
-void ConnectLayer() {
-  if (QalmoDS && QalmoDS->m_dbExpressQalmo.Connected()) return;
-  g_pfnDbMessageBox = [](const std::string& sText, int) {
-    std::fprintf(stderr, "message: %s\n", sText.c_str());
-    return 1;
-  };
-  g_Qalmo.client = "sqlite";
-  g_Qalmo.mssqldatabase = BenchFile();
-  iConfDatabaseType = 0;
-  GCreateDataModules();
-  if (!GDbConnect(false)) throw std::runtime_error("GDbConnect failed");
 }
 
 // Heap in use, large blocks (which malloc maps on their own) included.
@@ -118,7 +81,7 @@ size_t HeapInUse() {
 using TValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 void BM_GSqlOpen(benchmark::State& state) {
-  ConnectLayer();
+  BenchConnectLayer(BenchFile());
   size_t iTableBytes = 0;
   for (auto _ : state) {
     TMemTable table;
@@ -134,7 +97,7 @@ void BM_GSqlOpen(benchmark::State& state) {
 
 void BM_PlainSelect(benchmark::State& state) {
   sqlite3* pDb = nullptr;
-  Check(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
+  BenchCheck(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
   size_t iVectorBytes = 0, iRawBytes = 0;
   for (auto _ : state) {
     const size_t iBefore = HeapInUse();
@@ -142,7 +105,7 @@ void BM_PlainSelect(benchmark::State& state) {
     aValues.reserve(static_cast<size_t>(kRows) * 10);   // the strongest plain loop: no regrowth
     size_t iRaw = 0;
     sqlite3_stmt* pStmt = nullptr;
-    Check(sqlite3_prepare_v2(pDb, kSelect, -1, &pStmt, nullptr), pDb, "prepare");
+    BenchCheck(sqlite3_prepare_v2(pDb, kSelect, -1, &pStmt, nullptr), pDb, "prepare");
     const int iColumns = sqlite3_column_count(pStmt);
     while (sqlite3_step(pStmt) == SQLITE_ROW) {
       for (int i = 0; i < iColumns; ++i) {
@@ -184,7 +147,7 @@ std::string InsertText(int i) {
 }
 
 void BM_GSqlExec(benchmark::State& state) {
-  ConnectLayer();
+  BenchConnectLayer(BenchFile());
   int iNr = 0;
   for (auto _ : state) {
     for (int i = 0; i < kInserts; ++i)
@@ -195,14 +158,14 @@ void BM_GSqlExec(benchmark::State& state) {
 
 void BM_PlainInsert(benchmark::State& state) {
   sqlite3* pDb = nullptr;
-  Check(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
+  BenchCheck(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
   int iNr = 0;
   for (auto _ : state) {
     for (int i = 0; i < kInserts; ++i) {
       // The same transaction form as the embedded client's.
-      Exec(pDb, "BEGIN IMMEDIATE");
-      Exec(pDb, InsertText(++iNr));
-      Exec(pDb, "COMMIT");
+      BenchExec(pDb, "BEGIN IMMEDIATE");
+      BenchExec(pDb, InsertText(++iNr));
+      BenchExec(pDb, "COMMIT");
     }
   }
   sqlite3_close(pDb);

@@ -9,54 +9,31 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/support/SqliteBench.h"
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kRecords = 10000;
 
-void Check(int iRc, sqlite3* pDb, const std::string& sWhat) {
-  if (iRc != SQLITE_OK && iRc != SQLITE_DONE && iRc != SQLITE_ROW)
-    throw std::runtime_error(sWhat + ": " + sqlite3_errmsg(pDb));
-}
-
-void Exec(sqlite3* pDb, const std::string& sSql) {
-  Check(sqlite3_exec(pDb, sSql.c_str(), nullptr, nullptr, nullptr), pDb, sSql);
-}
-
-// The folder of the run's database, removed when the program ends.
-struct TBenchDir {
-  fs::path dir = fs::temp_directory_path() / ("velqor-bench-delta-" + std::to_string(::getpid()));
-  TBenchDir() { fs::create_directories(dir); }
-  ~TBenchDir() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 // PZBUCHUN with 10,000 bookings, GLLOG and DUAL as the schema declares them.
 const std::string& BenchFile() {
-  static TBenchDir benchDir;
+  static TBenchDir benchDir("delta");
   static const std::string sFile = [] {
     const std::string sPath = (benchDir.dir / "delta.db").string();
     sqlite3* pDb = nullptr;
-    Check(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
-    Exec(pDb, "PRAGMA journal_mode=WAL");
-    Exec(pDb,
+    BenchCheck(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
+    BenchExec(pDb, "PRAGMA journal_mode=WAL");
+    BenchExec(pDb,
          "CREATE TABLE PZBUCHUN (LFD INTEGER PRIMARY KEY AUTOINCREMENT, PNR INTEGER NOT NULL, "
          "DATZEIT DATETIME NOT NULL, KTONR INTEGER, TNR INTEGER, BUCHART VARCHAR(4), WERT NUMERIC(12,2), "
          "INFO VARCHAR(255));"
@@ -64,39 +41,26 @@ const std::string& BenchFile() {
          "INFO VARCHAR(255), NR VARCHAR(255), TABELLE VARCHAR(100), FELD VARCHAR(20));"
          "CREATE INDEX GLLOG_DATZEIT ON GLLOG (DATZEIT);"
          "CREATE TABLE DUAL (DUMMY VARCHAR(1) NOT NULL); INSERT INTO DUAL VALUES ('X')");
-    Exec(pDb, "begin");
+    BenchExec(pDb, "begin");
     for (int i = 1; i <= kRecords; ++i) {
       char aStamp[32];
       std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-      Exec(pDb, "insert into PZBUCHUN values (" + std::to_string(i) + ", " + std::to_string(1000 + i % 500) +
+      BenchExec(pDb, "insert into PZBUCHUN values (" + std::to_string(i) + ", " + std::to_string(1000 + i % 500) +
                     ", '" + aStamp + "', " + std::to_string(i % 40) + ", " + std::to_string(i % 16) +
                     ", 'KOMM', " + std::to_string(i * 0.25) + ", 'Buchung " + std::to_string(i) + "')");
     }
-    Exec(pDb, "commit");
+    BenchExec(pDb, "commit");
     sqlite3_close(pDb);
     return sPath;
   }();
   return sFile;
 }
 
-void ConnectLayer() {
-  if (QalmoDS && QalmoDS->m_dbExpressQalmo.Connected()) return;
-  g_pfnDbMessageBox = [](const std::string& sText, int) {
-    std::fprintf(stderr, "message: %s\n", sText.c_str());
-    return 1;
-  };
-  g_Qalmo.client = "sqlite";
-  g_Qalmo.mssqldatabase = BenchFile();
-  iConfDatabaseType = 0;
-  GCreateDataModules();
-  if (!GDbConnect(false)) throw std::runtime_error("GDbConnect failed");
-}
-
 // Every iteration sets another account, so that every record has a change to write.
 int g_iAccount = 1000;
 
 void BM_DeltaResolve(benchmark::State& state) {
-  ConnectLayer();
+  BenchConnectLayer(BenchFile());
   TQRNkbmMemTable& q = SysZeDS->m_qPzbuchun;
   q.SetDeltaLog(true);
   for (auto _ : state) {
@@ -119,7 +83,7 @@ void BM_DeltaResolve(benchmark::State& state) {
 void BM_PlainStatements(benchmark::State& state) {
   BenchFile();
   sqlite3* pDb = nullptr;
-  Check(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
+  BenchCheck(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
   for (auto _ : state) {
     state.PauseTiming();
     ++g_iAccount;
@@ -136,9 +100,9 @@ void BM_PlainStatements(benchmark::State& state) {
                      "', 'PZBUCHUN', 'KTONR') ");
     }
     state.ResumeTiming();
-    Exec(pDb, "BEGIN IMMEDIATE");
-    for (const std::string& sSql : aSql) Exec(pDb, sSql);
-    Exec(pDb, "COMMIT");
+    BenchExec(pDb, "BEGIN IMMEDIATE");
+    for (const std::string& sSql : aSql) BenchExec(pDb, sSql);
+    BenchExec(pDb, "COMMIT");
   }
   sqlite3_close(pDb);
   state.SetItemsProcessed(state.iterations() * kRecords);
