@@ -66,7 +66,8 @@ CSysLog::CSysLog(const std::string& sFileName, const std::string& sPrefix, int i
     : m_sPrefix(sPrefix), m_bKeepFew(iKeepFew), m_pSocket(pSocket),
       m_ppSocketStream(ppSocketStream) {
   std::lock_guard<std::mutex> guard(g_csSysLog);
-  m_sFileName = ResolveLogFileName(sFileName);
+  // Resolved once: every write opens the file again, and the lookup would cost each one a call.
+  m_sFileName = ResolveFileName(ResolveLogFileName(sFileName));
 }
 
 std::string CSysLog::Write(const std::string& sMessage, bool bSkipFile) {
@@ -121,6 +122,7 @@ void CSysLog::AppendLine(const std::string& sLine) {
   policy.iAttempts = OPEN_ATTEMPTS;
   policy.iWaitMs = OPEN_WAIT_MS;
   policy.fnSleep = m_fnSleep;
+  policy.bNameResolved = true;
   policy.fnOnFailure = [&](int, int iError) {
     if (!g_Qalmo.diagnosemodus) return;
     ReportOsError(iError);

@@ -93,7 +93,7 @@ int TryOpenLocked(const std::string& sName) {
 
 TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy, int* piLastError) {
   TExclusiveFile file;
-  const std::string sResolved = ResolveFileName(sName);
+  const std::string sResolved = policy.bNameResolved ? sName : ResolveFileName(sName);
   int iErr = 0;
   for (int iAttempt = 1; iAttempt <= policy.iAttempts; ++iAttempt) {
     const int iFd = TryOpenLocked(sResolved);

@@ -98,6 +98,9 @@ struct TRetryPolicy {
   int iWaitMs = 10;
   std::function<void(int iMilliseconds)> fnSleep;           // empty: a real sleep
   std::function<void(int iAttempt, int iError)> fnOnFailure;
+  // The name is already the one on disk (ResolveFileName): a writer that opens the same file
+  // again and again skips the case-insensitive lookup.
+  bool bNameResolved = false;
 };
 
 // An open file held with an exclusive lock (flock), so that other holders - other objects,
