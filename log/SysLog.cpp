@@ -43,9 +43,12 @@ std::string ResolveLogFileName(const std::string& sName) {
   const std::string sDir = SysLogDirectory(g_sStartDir);
   if (DirectoryExists(sDir)) return sDir + sName;
   if (CreateDir(sDir)) {
-    // The Logs directory is new: gather the logs that earlier versions left in the current
-    // directory. A file that cannot be moved stays where it is.
-    for (const std::string& sOld : FindFiles("*.log*")) MoveFileNoReplace(sOld, sDir + sOld);
+    // The Logs directory is new: gather the logs that earlier versions left beside it, in the
+    // start directory (the current one when it is not known yet). Only from there: a program
+    // whose current directory is another one must not carry that directory's files away.
+    // A file that cannot be moved stays where it is.
+    const std::string sBase = sDir.substr(0, sDir.size() - std::string_view("Logs/").size());
+    for (const std::string& sOld : FindFiles(sBase + "*.log*")) MoveFileNoReplace(sBase + sOld, sDir + sOld);
     return sDir + sName;
   }
   // The plain dialog, not translated and not logged: the messages log may be the very log

@@ -58,6 +58,16 @@ TEST_F(SysLogFile, FirstLogMovesOldLogsIntoNewDirectory) {
   EXPECT_TRUE(m_pShown->vsPlain.empty());
 }
 
+TEST_F(SysLogFile, OldLogsAreGatheredFromTheStartDirectoryOnly) {
+  WriteAll(m_Dir / "cwd.log", "stays");
+  fs::create_directory(m_Dir / "start");
+  WriteAll(m_Dir / "start/old.log", "moves");
+  g_sStartDir = (m_Dir / "start").string();
+  CSysLog log("a.log", "");
+  EXPECT_TRUE(fs::exists(m_Dir / "cwd.log")) << "the current directory is not the start directory";
+  EXPECT_EQ(ReadAll(m_Dir / "start/Logs/old.log"), "moves");
+}
+
 TEST_F(SysLogFile, MissingParentOfLogsKeepsBareName) {
   g_sStartDir = (m_Dir / "gone").string();
   CSysLog log("a.log", "P");
