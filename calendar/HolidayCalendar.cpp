@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int MB_YESNO_QUESTION = 0x24;
-constexpr int ID_YES = 6;
 // The rule book's arrays are handed over with room to spare, as the product always did.
 constexpr int FEIERTAGE_SLOTS = 31;
 

@@ -5,11 +5,6 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/OsError.h"
 
-namespace {
-
-constexpr int MB_ICONINFORMATION = 0x40;
-
-}  // namespace
 
 std::string GWindowsErrorText(bool bReport) { return GWindowsErrorText(bReport, LastOsError()); }
 

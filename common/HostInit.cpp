@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int MB_ICONINFORMATION = 0x40;
 // The process ends itself after an unhandled exception: not a success for its caller.
 constexpr int EXIT_UNHANDLED = 2;
 

@@ -22,6 +22,12 @@
 class CSysLog;
 class TGlobalMessageBox;
 
+// The flags and results that callers use most, named as the platform's message box names them.
+constexpr int MB_ICONINFORMATION = 0x40;   // a notice with "OK"
+constexpr int MB_YESNO_QUESTION = 0x24;    // "Ja" and "Nein" with the question icon
+constexpr int ID_YES = 6;
+constexpr int ID_NO = 7;
+
 constexpr int MSG_NOALARM = 0x100;    // never write an alarm record for this message
 constexpr int MSG_LOGONLY = 0x200;    // log only, show nothing, result 1
 constexpr int MSG_ALARM = 0x400;      // with log-only display also write an alarm record

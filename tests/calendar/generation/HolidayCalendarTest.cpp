@@ -15,6 +15,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/GlobalMessageBox.h"
+#include "log/MessageBox.h"
 #include "log/MessageBoxView.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/sqlclient/sqlite/SqliteFaults.h"
@@ -23,9 +24,6 @@
 #include "tests/db/DbTestSupport.h"
 
 namespace {
-
-constexpr int ID_YES = 6;
-constexpr int ID_NO = 7;
 
 // Answers every question with one result and remembers what was asked (the text after the
 // time-stamp line that the message box puts in front); notices only pass.
