@@ -9,6 +9,7 @@
 #include "config/ConfigTable.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/MessageBox.h"
@@ -37,16 +38,8 @@ private:
   TMemTable& m_Table;
 };
 
-// The shared tables keep the fields of their first query (the layer keeps existing fields);
-// another routine may have used them with other columns, so each query starts afresh.
-void OpenFresh(TMemTable& table, const std::string& sSql) {
-  table.Close();
-  table.ClearFields();
-  GSqlOpen(&table, sSql);
-}
-
-int CountOf(TMemTable& qCount, const std::string& sSql) {
-  OpenFresh(qCount, sSql);
+int CountOf(TQRNkbmMemTable& qCount, const std::string& sSql) {
+  GSqlOpenShared(qCount, sSql);
   return LeadingInt(qCount.FieldByName("ANZ").AsString());
 }
 
@@ -58,7 +51,7 @@ bool AskYes(const char* pszQuestionUtf8, int iYear, const std::string& sBez) {
   return GMessageBox(sQuestion, MB_YESNO_QUESTION) == ID_YES;
 }
 
-void CheckRegionWithCalendar(TMemTable& qCount, int iYear, bool bSilent, bool bForce,
+void CheckRegionWithCalendar(TQRNkbmMemTable& qCount, int iYear, bool bSilent, bool bForce,
                              const std::string& sRegion, const std::string& sBez) {
   const int iCount = CountOf(qCount, GFeiertageCountSql(iYear, sRegion));
   if (iCount >= FEIERTAGE_MIN_ROWS && !bForce) return;
@@ -68,7 +61,7 @@ void CheckRegionWithCalendar(TMemTable& qCount, int iYear, bool bSilent, bool bF
   SysFeiertageErzeugen(static_cast<int16_t>(iYear), sRegion);
 }
 
-void CheckRegionWithoutCalendar(TMemTable& qCount, bool bSilent, const std::string& sRegion,
+void CheckRegionWithoutCalendar(TQRNkbmMemTable& qCount, bool bSilent, const std::string& sRegion,
                                 const std::string& sBez) {
   const int iCount = CountOf(qCount, GFeiertageCountAllSql(sRegion));
   if (iCount <= 0 || bSilent) return;
@@ -108,12 +101,12 @@ void SysFeiertageCheck(bool bSilent) {
 void SysFeiertageJahr(int iYear, bool bSilent, bool bForce) {
   if (GConfigRead("NOFEIERTAGE", 0, false, 0) == "1") return;
 
-  TMemTable& qRegions = SysDS->m_qDiverse;
-  TMemTable& qCount = SysDS->m_qDiverse2;
+  TQRNkbmMemTable& qRegions = SysDS->m_qDiverse;
+  TQRNkbmMemTable& qCount = SysDS->m_qDiverse2;
   TCloseOnExit closeRegions(qRegions);
   TCloseOnExit closeCount(qCount);
 
-  OpenFresh(qRegions, "select * from PZBUNDES");
+  GSqlOpenShared(qRegions, "select * from PZBUNDES");
   for (qRegions.First(); !qRegions.Eof(); qRegions.Next()) {
     const std::string sKalender = qRegions.FieldByName("KALENDER").AsString();
     const std::string sRegion = qRegions.FieldByName("BUNDESLAND").AsString();

@@ -21,6 +21,15 @@ inline TQRNkbmMemTable& GQalmoDiverse() {
   return QalmoDS->m_qDiverse;
 }
 
+// Opens sSql into q afresh (flags as GSqlOpen): closed, the former select's fields dropped,
+// then opened with this select's columns.
+inline void GSqlOpenShared(TQRNkbmMemTable& q, const std::string& sSql, bool bRaise = false,
+                           bool bQuiet = false) {
+  q.Close();
+  q.ClearFields();
+  q.SqlOpen(sSql, bRaise, bQuiet);
+}
+
 // Opens sSql into q (flags as GSqlOpen), runs body() on the open table and closes it with
 // GSqlClose. When the open or the body raises, the table is closed directly and the error
 // propagates.
@@ -28,9 +37,7 @@ template <typename TBody>
 void GWithSharedTable(TQRNkbmMemTable& q, const std::string& sSql, bool bRaise, bool bQuiet,
                       TBody body) {
   try {
-    q.Close();
-    q.ClearFields();
-    q.SqlOpen(sSql, bRaise, bQuiet);
+    GSqlOpenShared(q, sSql, bRaise, bQuiet);
     body();
   } catch (...) {
     q.Close();

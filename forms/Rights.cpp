@@ -2,6 +2,7 @@
 
 #include "common/Password.h"
 #include "db/DataModules.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/MessageBox.h"
@@ -23,11 +24,7 @@ const char* const ENCODE_FAILED = "Fehler bei GEncodePassword";
 // same table, so each query starts without fields.
 class CCheckQuery {
 public:
-  explicit CCheckQuery(const std::string& sSql) : m_Table(Table()) {
-    m_Table.Close();
-    m_Table.ClearFields();
-    m_Table.SqlOpen(sSql);
-  }
+  explicit CCheckQuery(const std::string& sSql) : m_Table(Table()) { GSqlOpenShared(m_Table, sSql); }
   ~CCheckQuery() {
     try {
       GSqlClose(&m_Table);
