@@ -4,8 +4,13 @@
 #   make test   installs what is missing, builds Debug with sanitizers, runs every test
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 180
+# make install: where the programs, manual pages, schema files and systemd units go
+# (DESTDIR, from the command line or the environment, is put in front as usual).
+PREFIX ?= /usr/local
+# Debian's own compiler and linker flags for packages, with every hardening feature.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench fuzz install package clean
 
 all: build
 
@@ -22,6 +27,22 @@ test: deps
 	cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+# Debian packages in build-package/ (velqor-console, and velqor-dialogs once the dialogs program
+# is built), checked by lintian, which fails the target on errors only.
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_BENCH=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr \
+		"-DCMAKE_C_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS)" \
+		"-DCMAKE_CXX_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	rm -f build-package/*.deb
+	cd build-package && cpack -G DEB
+	lintian --fail-on error --display-info build-package/*.deb
+
 demo: build
 	@scripts/demo
 
@@ -37,4 +58,4 @@ fuzz: deps
 	@scripts/run-fuzzers build-fuzz/bin $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-package

@@ -91,11 +91,12 @@ bool RunStartup(int& iStep) {
   return true;
 }
 
-void RunMenu() {
+void RunMenu(int iMenuKey) {
   GConsoleWrite("Eingabe:\r\n");
   GConsoleWrite("f = Feiertagskalender ueberpruefen\r\n");
   GConsoleWrite("alle anderen = Abbruch\r\n");
-  const int iKey = ReadKey();
+  const bool bKeyGiven = iMenuKey != 0;
+  const int iKey = bKeyGiven ? iMenuKey : ReadKey();
   GConsoleStepFault(CONSOLE_MENU_STEP);
   if (iKey == 'f' || iKey == 'F') {
     GConsoleWrite("Feiertagskalender wird ueberprueft und ggf. generiert...\r\n");
@@ -104,6 +105,7 @@ void RunMenu() {
   } else {
     GConsoleWrite("Keine Funktion ausgewaehlt, Ende.\r\n");
   }
+  if (bKeyGiven) return;
   GConsoleWrite("Bitte druecken Sie eine beliebige Taste...\r\n");
   // A function or arrow key delivers two codes to the console's key read, and its second
   // code answered this read at once; the terminal layer hands such a key over as one value.
@@ -112,7 +114,7 @@ void RunMenu() {
 
 }  // namespace
 
-int GDeduDorMain() {
+int GDeduDorMain(int iMenuKey) {
   int iStep = 0;
   int iExitCode = CONSOLE_EXIT_OK;
   try {
@@ -121,7 +123,7 @@ int GDeduDorMain() {
         iExitCode = CONSOLE_EXIT_NO_DATABASE;
       } else {
         try {
-          RunMenu();
+          RunMenu(iMenuKey);
         } catch (const Exception& e) {
           GConsoleReportError(CONSOLE_MENU_ERROR, e, iStep);
           iExitCode = CONSOLE_EXIT_HANDLED;

@@ -21,5 +21,8 @@ inline constexpr int CONSOLE_EXIT_NO_DATABASE = 2;
 inline constexpr int CONSOLE_EXIT_UNHANDLED = 2;
 
 // The whole program. Main thread; call once per process (the start-up fills process-wide
-// state that nothing resets).
-int GDeduDorMain();
+// state that nothing resets). iMenuKey 0 reads the menu's key and, after the function, the
+// final key from the keyboard. Any other value is taken as the menu's key (dedudor --run f,
+// for schedulers): the menu reads no key and leaves out the prompt for the final key, since
+// nobody is there to press one; everything else (texts, messages, logs, exit codes) stays.
+int GDeduDorMain(int iMenuKey = 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgramOptions.h"
 #include "db/SqlLiterals.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
@@ -173,14 +174,20 @@ void ShowCalendar(ISqlConnection& db, const std::string& sRegion, int iYear) {
   WriteStdout(sOut);
 }
 
-int Usage() {
-  WriteStderr("usage: demoshow FILE [REGION [YEAR]]\n       demoshow --total FILE\n");
-  return 2;
-}
+const TProgramHelp HELP = {
+    "demoshow", "FILE [REGION [YEAR]]\n  or:  demoshow --total FILE",
+    "Shows the holiday calendar of an embedded database: the rows per region for the year\n"
+    "before YEAR, YEAR and the year after, then the calendar of REGION for YEAR with its\n"
+    "holidays marked and listed (default: BA, this year).\n",
+    "  --total      print only the number of rows of the holiday calendar\n",
+    "Exit status: 0 shown, 2 bad command line or unreadable database.\n"};
+
+int Usage() { return GUsageError(HELP, ""); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (GAnswerStandardOption(argc, argv, HELP)) return 0;
   const std::vector<std::string> aArgs(argv + 1, argv + argc);
   try {
     if (!aArgs.empty() && aArgs[0] == "--total") {
