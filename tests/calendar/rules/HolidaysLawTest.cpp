@@ -171,27 +171,27 @@ TEST(HolidaysLaw, RegionCodes) {
   EXPECT_FALSE(GIsKnownLawRegion("sh"));
 }
 
-TEST(GGetFeiertageGesetz, FillsArraysWithTerminatorAndRefusesShortOnes) {
-  TDateTime adDates[31];
-  std::string asNames[31], asTypes[31];
-  std::fill(std::begin(adDates), std::end(adDates), 12345.0);
-  std::fill(std::begin(asNames), std::end(asNames), "untouched");
-  GGetFeiertageGesetz(2020, "B", adDates, asNames, asTypes);
-  const std::vector<THoliday> aList = GHolidayLawList(2020, "B");
-  ASSERT_EQ(aList.size(), 15u);  // the base set, Frauentag and Tag der Befreiung
-  for (size_t i = 0; i < aList.size(); ++i) {
-    EXPECT_EQ(adDates[i], aList[i].dDate);
-    EXPECT_EQ(asNames[i], aList[i].sName);
-    EXPECT_EQ(asTypes[i], aList[i].sDayType);
-  }
-  EXPECT_EQ(adDates[15], 0.0);
-  EXPECT_EQ(asNames[15], "0");
-  EXPECT_EQ(asTypes[15], "0");
-  EXPECT_EQ(adDates[16], 12345.0);
-  EXPECT_EQ(asNames[16], "untouched");
+// BA2 in 2017 has the most holidays: the arrays hold them and the terminator exactly.
+TEST(GGetFeiertageGesetz, HandsTheLawListOverInTheArrays) {
+  constexpr size_t nSlots = HOLIDAYS_LAW_MAX + 1;
+  TDateTime adDates[nSlots] = {};
+  std::string asNames[nSlots], asTypes[nSlots];
+  GGetFeiertageGesetz(2017, "BA2", adDates, asNames, asTypes);
+  std::vector<std::string> asGot, asWant;
+  for (size_t i = 0; i < nSlots && adDates[i] != 0.0; ++i)
+    asGot.push_back(Iso(adDates[i]) + ";" + asTypes[i] + ";" + asNames[i]);
+  for (const THoliday& day : GHolidayLawList(2017, "BA2"))
+    asWant.push_back(Iso(day.dDate) + ";" + day.sDayType + ";" + day.sName);
+  EXPECT_EQ(asGot, asWant);
+  EXPECT_EQ(asNames[HOLIDAYS_LAW_MAX], "0");
+  EXPECT_EQ(asTypes[HOLIDAYS_LAW_MAX], "0");
 
-  EXPECT_THROW(GGetFeiertageGesetz(2020, "B", std::span(adDates, 15), asNames, asTypes),
-               EInvalidOperation);
+  try {
+    GGetFeiertageGesetz(2017, "BA2", std::span(adDates, HOLIDAYS_LAW_MAX), asNames, asTypes);
+    ADD_FAILURE() << "arrays one entry short were taken";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_NE(e.Message().find("GGetFeiertageGesetz"), std::string::npos) << e.Message();
+  }
   EXPECT_THROW(GGetFeiertageGesetz(0, "B", adDates, asNames, asTypes), EConvertError);
 }
 
