@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "calendar/DateTexts.h"
 #include "calendar/Holidays.h"
 #include "calendar/HolidaysLaw.h"
 #include "common/Host.h"
