@@ -29,8 +29,9 @@ add_custom_command(
   VERBATIM)
 list(APPEND aGeneratedDocs "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
 
-# velqor_man_page(<program> <one-line description> <help2man include file>)
-function(velqor_man_page program description include)
+# velqor_man_page(<program> <package component> <one-line description> <help2man include file>)
+# The program must answer --help and --version (common/ProgramOptions.h).
+function(velqor_man_page program component description include)
   set(sPage "${VELQOR_MAN_DIR}/${program}.1")
   add_custom_command(
     OUTPUT "${sPage}.gz"
@@ -41,17 +42,17 @@ function(velqor_man_page program description include)
     DEPENDS ${program} "${include}"
     VERBATIM)
   set(aGeneratedDocs ${aGeneratedDocs} "${sPage}.gz" PARENT_SCOPE)
-  install(FILES "${sPage}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT console)
+  install(FILES "${sPage}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT ${component})
 endfunction()
 
 if(VELQOR_HELP2MAN)
-  velqor_man_page(dedudor "service console of the Velqor time recording"
+  velqor_man_page(dedudor console "service console of the Velqor time recording"
                   "${VELQOR_PACKAGING_DIR}/man/dedudor.h2m")
-  velqor_man_page(dbinit "create an embedded Velqor database"
+  velqor_man_page(dbinit console "create an embedded Velqor database"
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
-  velqor_man_page(demoshow "show the holiday calendar of an embedded Velqor database"
+  velqor_man_page(demoshow console "show the holiday calendar of an embedded Velqor database"
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
-  velqor_man_page(holidays "print the public holidays of a year"
+  velqor_man_page(holidays console "print the public holidays of a year"
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
 else()
   message(STATUS "help2man not found: no manual pages (scripts/install-deps installs it)")
