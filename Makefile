@@ -34,7 +34,8 @@ install: build
 # Debian packages in build-package/ (velqor-console, and velqor-dialogs once the dialogs program
 # is built), checked by lintian, which fails the target on errors only.
 package: deps
-	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_BENCH=OFF \
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF \
+		-DVELQOR_BENCH=OFF \
 		-DCMAKE_INSTALL_PREFIX=/usr \
 		"-DCMAKE_C_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS)" \
 		"-DCMAKE_CXX_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
