@@ -19,8 +19,20 @@
 
 class ISqlResult;
 class TDeltaHandlerBase;
+class TDataSource;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What the table tells the data sources bound to it (platform/dataset/DataLink.h), apart from
+// the row events: data-aware controls follow the table through these.
+enum class TDataEvent {
+  ActiveChange,    // opened or closed (also by loading)
+  StateChange,     // edit or insert began, or ended by Post or Cancel
+  DataSetChange,   // the records or the current record's values changed as a whole
+  Scroll,          // the cursor moved (or tried to)
+  FieldChange,     // one field of the current record was set
+  UpdateRecord     // before Post and before navigation: controls write their pending text
+};
 
 // How LoadFromResult treats the table's structure.
 enum class TCopyMode {
@@ -133,6 +145,11 @@ public:
   // changes stay pending. After a full resolve the table is checkpointed. EDatasetError when
   // versioning is off (there would be no old values to write with).
   void Resolve(TDeltaHandlerBase& handler);
+
+  // Data sources bound to the table (DataLink.h does this; not for general use). The table
+  // tells each of them its data events; a table that ends first detaches them.
+  void AttachDataSource(TDataSource* pSource);
+  void DetachDataSource(TDataSource* pSource);
 
   // Record storage used by fields (not for general use). Values are returned by value: records
   // are stored compactly, not as variants.
