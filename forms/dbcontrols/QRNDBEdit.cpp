@@ -20,6 +20,8 @@ void TQRNDBEdit::DataChange() {
   if (pField && pField->DataType() == ftString && pField->Size() > 0)
     setMaxLength(pField->Size());
   setText(pField ? QString::fromStdString(ToUtf8(pField->AsString())) : QString());
+  // An unchanged text runs no change handling, and an empty mandatory field must show at once.
+  Change();
 }
 
 void TQRNDBEdit::UpdateData() { m_DataLink.Field()->SetAsString(Cp1252(text().toStdString())); }

@@ -25,6 +25,7 @@ void TQRNDBMemo::DataChange() {
   const std::string sText = pField ? GStrReplace(pField->AsString(), "\r\n", "\n") : std::string();
   setPlainText(QString::fromStdString(ToUtf8(sText)));
   m_bLoading = false;
+  Change();   // also when the text stayed the same
 }
 
 void TQRNDBMemo::UpdateData() {

@@ -283,6 +283,21 @@ TEST_F(DBControls, ALookupTableFillsItemsAndValues) {
   EXPECT_TRUE(m_pCombo->Values().isEmpty());
 }
 
+TEST_F(DBControls, AnEmptyMandatoryFieldIsMarkedAsSoonAsItIsShown) {
+  m_Table.Edit();
+  m_Table.FieldByName("BEZ").Clear();
+  m_Table.Post();
+  TQRNDBEdit edit;
+  TQRNDBMemo memo;
+  edit.RequiredField = memo.RequiredField = true;
+  for (TFieldBinding* pControl : std::initializer_list<TFieldBinding*>{&edit, &memo}) {
+    pControl->SetDataSource(&m_Source);
+    pControl->SetDataField("BEZ");
+  }
+  EXPECT_EQ(BaseColour(edit), DBCONTROLS_SIGNAL_COLOUR);
+  EXPECT_EQ(BaseColour(memo), DBCONTROLS_SIGNAL_COLOUR);
+}
+
 TEST_F(DBControls, ADataSourceThatEndsIsNoLongerTheControlsSource) {
   auto pSource = std::make_unique<TDataSource>(&m_Table);
   TDBValComboBox combo;
