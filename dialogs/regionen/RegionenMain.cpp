@@ -45,8 +45,10 @@ struct TOptions {
 
 bool ParseOptions(const std::vector<std::string>& aArgs, TOptions& options) {
   for (size_t i = 0; i < aArgs.size(); ++i) {
-    if ((aArgs[i] == "--user" || aArgs[i] == "--screenshots") && i + 1 < aArgs.size()) {
-      (aArgs[i] == "--user" ? options.sUser : options.sScreenshotDir) = aArgs[++i];
+    if (aArgs[i] == "--user" && i + 1 < aArgs.size()) {
+      options.sUser = aArgs[++i];
+    } else if (aArgs[i] == "--screenshots" && i + 1 < aArgs.size()) {
+      options.sScreenshotDir = aArgs[++i];
     } else if (aArgs[i].rfind("--", 0) != 0 && options.sDatabase.empty()) {
       options.sDatabase = aArgs[i];
     } else {

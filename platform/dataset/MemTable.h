@@ -67,14 +67,16 @@ public:
   TField* FindField(const std::string& sName) const;     // case-insensitive; nullptr if absent
   TField& FieldByName(const std::string& sName) const;   // EDatasetError "Feld 'X' nicht gefunden"
 
-  // Open/close. Open() with no fields raises EDatasetError. Neither fires events.
+  // Open/close. Open() with no fields raises EDatasetError. Neither fires row events; bound data
+  // sources hear ActiveChange.
   void Open();
   void Close();                              // drops the records and pending edits, keeps fields
   bool Active() const;
   TDataSetState State() const;
   void EmptyTable();                         // drops the records (and their versions)
 
-  // Loading, without firing any event and without recording versions. CreateStructure: fields
+  // Loading, without firing any row event and without recording versions (bound data sources
+  // hear the close, the open and a DataSetChange once the records are in). CreateStructure: fields
   // (name, type, size, precision, scale, required) from the result's columns; a repeated
   // column name gets "_1", "_2" ...; an empty one "COLUMN<n>". KeepFields: the fields, their
   // properties and handlers stay; each field takes the column of its name (any case), fields

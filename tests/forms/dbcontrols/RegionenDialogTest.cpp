@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -163,6 +166,27 @@ TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
   EXPECT_EQ(dialog.CalendarView().Holidays().at(101).sName, "Neujahr");
   EXPECT_EQ(Scalar("select count(distinct BUNDESLAND) from PZKALEND"),
             Scalar("select count(*) from PZBUNDES where KALENDER = '1'"));
+}
+
+TEST_F(RegionenDialog, TheProgramLogsInAndWritesTheScreenshots) {
+  const QString sDir = QString::fromStdString(m_pDir->Path() + "/bilder");
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("VELQOR_USER_PASSWORD", DBINIT_DEFAULT_ADMIN_PASSWORD);
+  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(m_pDir->Path()));
+  program.start(QString(VELQOR_BIN_DIR) + "/regionen",
+                {"--user", "ADMIN", "--screenshots", sDir, QString::fromStdString(m_sDbFile)});
+  ASSERT_TRUE(program.waitForFinished(120000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  for (const char* pszName : {"regionen.png", "regionen-pflichtfeld.png", "dbcontrols.png"})
+    EXPECT_GT(QFileInfo(sDir + "/" + pszName).size(), 1000) << pszName;
+  // Logged in as the administrator, the program ran the holiday check; it saved nothing else.
+  EXPECT_NE(Scalar("select count(*) from PZKALEND"), "0");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_EQ(RegionRow("BA"), "Bayern|1");
 }
 
 }  // namespace
