@@ -11,20 +11,35 @@ std::string SysLogDirectory(const std::string& sStartDir) {
   return sStartDir + "/Logs/";
 }
 
-bool SysLogCountWrite(int32_t& iWriteCount) {
-  const int32_t iCount = iWriteCount++;
-  if (iCount <= SYSLOG_CHECK_AFTER) return false;
-  iWriteCount = 0;
-  return true;
+bool SysLogCountWrite(int32_t& iWritesToSkip) {
+  if (iWritesToSkip <= 0) return true;
+  --iWritesToSkip;
+  return false;
 }
 
-bool SysLogNeedsRotation(int64_t iSize) { return iSize > SYSLOG_MAX_SIZE; }
+bool SysLogNeedsRotation(int64_t iSize, int64_t iMaxSize) { return iSize > iMaxSize; }
 
 std::string SysLogRotatedName(const std::string& sFileName, TDateTime dtNow) {
   return sFileName + FormatDateTime("yyyymmddhhnnss", dtNow);
 }
 
-std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames, bool bKeepFew) {
+namespace {
+
+// The error file or a rotated copy of the log named sLogName.
+bool IsErrorFileOrCopy(const std::string& sName, const std::string& sLogName) {
+  if (sName.size() <= sLogName.size() || !SameText(sName.substr(0, sLogName.size()), sLogName))
+    return false;
+  const std::string sSuffix = sName.substr(sLogName.size());
+  if (SameText(sSuffix, ".error")) return true;
+  return sSuffix.size() == 14 &&
+         std::all_of(sSuffix.begin(), sSuffix.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames,
+                                             const std::string& sLogName, bool bKeepFew) {
+  std::erase_if(vsNames, [&](const std::string& s) { return !IsErrorFileOrCopy(s, sLogName); });
   const size_t iKeep = bKeepFew ? SYSLOG_KEEP_FEW : SYSLOG_KEEP_MANY;
   if (vsNames.size() <= iKeep) return {};
   std::stable_sort(vsNames.begin(), vsNames.end(), [](const std::string& a, const std::string& b) {
