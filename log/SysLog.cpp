@@ -1,8 +1,8 @@
 #include "log/SysLog.h"
 
 #include "common/Globals.h"
-#include "common/Host.h"
 #include "common/Translation.h"
+#include "log/HostServices.h"
 #include "log/LogPolicy.h"
 #include "log/MessageBox.h"
 #include "log/MessageBoxView.h"
