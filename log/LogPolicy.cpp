@@ -1,7 +1,6 @@
 #include "log/LogPolicy.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/text/Text.h"
 
@@ -49,17 +48,42 @@ std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames,
   return vsNames;
 }
 
+namespace {
+
+// iValue as exactly iDigits decimal digits (leading zeros; the value fits).
+void PutDigits(char*& p, int iValue, int iDigits) {
+  for (int i = iDigits - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + iValue % 10);
+    iValue /= 10;
+  }
+  p += iDigits;
+}
+
+}  // namespace
+
 std::string SysLogLine(const std::string& sPrefix, TDateTime dtNow, const std::string& sMessage) {
-  // Composed by hand rather than through FormatDateTime: the format is fixed whatever the
-  // process's separators are, and this runs for every line.
+  // Composed by hand rather than through FormatDateTime or printf: the format is fixed whatever
+  // the process's separators are, and this runs for every line.
   int iYear, iMonth, iDay, iHour, iMin, iSec, iMSec;
   DecodeDate(dtNow, iYear, iMonth, iDay);
   DecodeTime(dtNow, iHour, iMin, iSec, iMSec);
-  char acStamp[32];
-  std::snprintf(acStamp, sizeof acStamp, "%02d.%02d.%04d %02d:%02d:%02d:%03d", iDay, iMonth,
-                iYear, iHour, iMin, iSec, iMSec);
+  char acStamp[23];   // dd.mm.yyyy hh:nn:ss:zzz
+  char* p = acStamp;
+  PutDigits(p, iDay, 2);
+  *p++ = '.';
+  PutDigits(p, iMonth, 2);
+  *p++ = '.';
+  PutDigits(p, iYear, 4);
+  *p++ = ' ';
+  PutDigits(p, iHour, 2);
+  *p++ = ':';
+  PutDigits(p, iMin, 2);
+  *p++ = ':';
+  PutDigits(p, iSec, 2);
+  *p++ = ':';
+  PutDigits(p, iMSec, 3);
   std::string sLine;
-  sLine.reserve(sPrefix.size() + sMessage.size() + 26);
-  sLine.append(sPrefix).append(" ").append(acStamp).append(" ").append(sMessage);
+  sLine.reserve(sPrefix.size() + sMessage.size() + sizeof acStamp + 2);
+  sLine.append(sPrefix).append(" ").append(acStamp, sizeof acStamp).append(" ").append(sMessage);
   return sLine;
 }
