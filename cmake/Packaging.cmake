@@ -1,7 +1,8 @@
 # What `make install` puts where, and the Debian packages `make package` builds from it:
 #   velqor-console   dedudor, dbinit, demoshow, holidays, their manual pages, the schema files,
 #                    the README and the systemd service and timer of the daily holiday check
-#   velqor-dialogs   the Qt dialogs program, so that a server with only the console needs no Qt
+#   velqor-dialogs   the Qt programs (dialogs, regionen), so that a server with only the console
+#                    needs no Qt
 # The runtime dependencies are computed by dpkg-shlibdeps from the programs themselves.
 
 include(GNUInstallDirs)
@@ -76,9 +77,16 @@ install(CODE "
   include(\"${PROJECT_SOURCE_DIR}/cmake/InstallUnits.cmake\")"
   COMPONENT console)
 
+# The Qt programs that the build has go into velqor-dialogs.
 set(CPACK_COMPONENTS_ALL console)
-if(TARGET dialogs)
-  install(TARGETS dialogs RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT dialogs)
+set(aQtPrograms)
+foreach(program IN ITEMS dialogs regionen)
+  if(TARGET ${program})
+    list(APPEND aQtPrograms ${program})
+  endif()
+endforeach()
+if(aQtPrograms)
+  install(TARGETS ${aQtPrograms} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT dialogs)
   install(FILES "${VELQOR_PACKAGING_DIR}/copyright" "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/velqor-dialogs" COMPONENT dialogs)
   list(APPEND CPACK_COMPONENTS_ALL dialogs)
@@ -123,7 +131,8 @@ set(CPACK_DEBIAN_DIALOGS_PACKAGE_NAME velqor-dialogs)
 set(CPACK_DEBIAN_DIALOGS_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_COMPONENT_DIALOGS_DESCRIPTION
 "dialogs of the Velqor time recording (Qt)
-The Qt 6 program dialogs shows the dialogs of the Velqor library. It is kept
-apart from velqor-console so that a server without a desktop needs no Qt.")
+The Qt 6 programs of the Velqor library's dialogs, such as regionen, which
+edits the regions and their holiday calendars. They are kept apart from
+velqor-console so that a server without a desktop needs no Qt.")
 
 include(CPack)

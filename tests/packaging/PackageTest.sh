@@ -34,11 +34,11 @@ done
 [[ $depends != *qt6* ]] || fail "the console's package depends on Qt"
 [[ $(dpkg-deb -f "$deb" Recommends) == *tdsodbc* ]] || fail "tdsodbc not recommended"
 
-# The dialogs program, once the build has it, comes in a package of its own with Qt.
+# The Qt programs, once the build has them, come in a package of their own.
 for dialogs in "$tmp"/out/velqor-dialogs_*.deb; do
   [[ -f $dialogs ]] || continue
   [[ $(dpkg-deb -f "$dialogs" Depends) == *libqt6* ]] || fail "velqor-dialogs does not depend on Qt"
-  dpkg-deb -c "$dialogs" | grep -q '\./usr/bin/dialogs$' || fail "velqor-dialogs lacks /usr/bin/dialogs"
+  dpkg-deb -c "$dialogs" | grep -qE '\./usr/bin/(dialogs|regionen)$' || fail "velqor-dialogs holds no program"
 done
 
 root="$tmp/root"
