@@ -38,7 +38,8 @@ done
 for dialogs in "$tmp"/out/velqor-dialogs_*.deb; do
   [[ -f $dialogs ]] || continue
   [[ $(dpkg-deb -f "$dialogs" Depends) == *libqt6* ]] || fail "velqor-dialogs does not depend on Qt"
-  dpkg-deb -c "$dialogs" | grep -qE '\./usr/bin/(dialogs|regionen)$' || fail "velqor-dialogs holds no program"
+  listing=$(dpkg-deb -c "$dialogs")
+  [[ $listing =~ \./usr/bin/(dialogs|regionen)($'\n'|$) ]] || fail "velqor-dialogs holds no program"
 done
 
 root="$tmp/root"
