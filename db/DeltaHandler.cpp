@@ -10,6 +10,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
+#include "db/SqlTransaction.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
@@ -148,40 +149,6 @@ void IdentifyOld(TQRNkbmMemTable& table, const TDeltaRecord& record, const TWher
 
 // --- running a record -----------------------------------------------------------------------
 
-// One layer transaction around a record's statement and its audit rows, but only when the
-// caller has none open: within the caller's transaction the record is part of it.
-class CRecordTransaction {
-public:
-  CRecordTransaction() {
-    TSQLConnection* pConnection = GSqlConnection();
-    if (g_iTransactionDepth == 0 && pConnection && pConnection->Connected() &&
-        !pConnection->InTransaction()) {
-      GSqlTransactionStart();
-      m_bOwn = true;
-    }
-  }
-  ~CRecordTransaction() {
-    if (!m_bOwn) return;
-    try {
-      GSqlTransactionRollback();
-    } catch (...) {
-      // A rollback that fails has nothing left to undo; the record's own error is on its way.
-    }
-  }
-  CRecordTransaction(const CRecordTransaction&) = delete;
-  CRecordTransaction& operator=(const CRecordTransaction&) = delete;
-
-  // A failing commit raises with the transaction still owned, so the destructor balances it.
-  void Commit() {
-    if (!m_bOwn) return;
-    GSqlTransactionCommit();
-    m_bOwn = false;
-  }
-
-private:
-  bool m_bOwn = false;
-};
-
 // One GLLOG row per log entry, each with its own current time.
 void WriteAuditRows(const TDeltaStatement& statement, bool bSilent) {
   for (const std::string& sEntry : statement.aLog)
@@ -319,17 +286,28 @@ std::string GDeltaAuditSql(const std::string& sEntry, int iFunktion, const std::
          GSqlTextLiteral(sFeld) + ") ";
 }
 
+void TDeltaHandler::OpenResolveTransaction() {
+  if (!m_pResolveTransaction) m_pResolveTransaction = std::make_unique<CSqlTransaction>();
+}
+
+void TDeltaHandler::ResolveDone() {
+  // Moved out first: a failing commit leaves it to the destructor to roll back.
+  const std::unique_ptr<CSqlTransaction> pTransaction = std::move(m_pResolveTransaction);
+  if (pTransaction) pTransaction->Commit();
+}
+
+void TDeltaHandler::ResolveFailed() noexcept { m_pResolveTransaction.reset(); }
+
 void TDeltaHandler::WriteDirect(const TDeltaStatement& statement) {
   if (statement.sSql.empty()) return;
   CSGuard guard(GSqlLock());
-  CRecordTransaction transaction;
+  OpenResolveTransaction();
   TSQLConnection& connection = Connection();
   if (statement.aParams.empty())
     connection.ExecuteDirect(statement.sSql);
   else
     connection.Execute(statement.sSql, statement.aParams);
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, false);
-  transaction.Commit();
 }
 
 void TDeltaHandler::InsertRecord(const TDeltaRecord& record) {
@@ -343,11 +321,10 @@ void TDeltaHandler::ModifyRecord(const TDeltaRecord& record) {
 void TDeltaHandler::DeleteRecord(const TDeltaRecord& record) {
   const TDeltaStatement statement = GDeltaDeleteStatement(m_Table, record);
   CSGuard guard(GSqlLock());
-  CRecordTransaction transaction;
+  OpenResolveTransaction();
   GSqlExec(statement.sSql, false, false);
   // A delete's audit rows are fire-and-forget.
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, true);
-  transaction.Commit();
 }
 
 std::unique_ptr<TDeltaHandlerBase> GNewDeltaHandler(TQRNkbmMemTable& table) {
