@@ -217,12 +217,19 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
   TWhereText where;
   std::string sSet;
   for (const TDeltaField& field : record.aFields) {
-    const std::string sNew = GSqlFieldLiteral(field.eType, field.vValue);
+    // An unchanged field that neither identifies the record nor is always written needs no
+    // literal at all; equal values give equal literals, so one is enough for both.
+    const bool bSameValue = field.vValue == field.vOldValue;
+    const bool bWhere = TakesPartInWhere(slKeys, field);
+    const bool bIdentifies = slKeys.Count() == 0 || InList(slKeys, field.sName);
+    const bool bAlways = slAlways.Count() > 0 && InList(slAlways, field.sName);
+    if (bSameValue && !bWhere && !bIdentifies && !bAlways) continue;
     const std::string sOld = GSqlFieldLiteral(field.eType, field.vOldValue);
-    if (TakesPartInWhere(slKeys, field)) AppendCondition(where, field, sOld);
+    const std::string sNew = bSameValue ? sOld : GSqlFieldLiteral(field.eType, field.vValue);
+    if (bWhere) AppendCondition(where, field, sOld);
 
     const bool bSame = sNew == sOld;
-    const bool bAssign = (!bSame || InList(slAlways, field.sName)) && !NotWritten(table, field.sName);
+    const bool bAssign = (!bSame || bAlways) && !NotWritten(table, field.sName);
     if (bAssign) {
       const std::string sName = GSqlQuoteName(field.sName);
       if (IsBlobType(field.eType)) {
@@ -236,7 +243,7 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
       }
     }
     // Unchanged key fields identify the record in the audit trail.
-    if (bSame && (slKeys.Count() == 0 || InList(slKeys, field.sName)))
+    if (bSame && bIdentifies)
       statement.aLog.push_back(field.sName + ";" + AuditValue(field.eType, sOld) + " -> " + sVerb);
   }
   if (sSet.empty()) {
@@ -280,10 +287,25 @@ std::string GDeltaAuditSql(const std::string& sEntry, int iFunktion, const std::
   sInfo = WithoutQuotes(sInfo);
   // A record without identification gets a null NR rather than a hole in the value list.
   const std::string sNrValue = sNr.empty() ? "null" : sNr;
-  return "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values(" +
-         GDateTimeToSqlQuoted(dtNow) + ", " + GSqlFloatLiteral(dBnr) + ", '" + IntToStr(iFunktion) +
-         "', " + GSqlTextLiteral(sInfo) + ", " + sNrValue + ", " + GSqlTextLiteral(sTable) + ", " +
-         GSqlTextLiteral(sFeld) + ") ";
+  // Built in one buffer: a save writes tens of thousands of these.
+  std::string sSql;
+  sSql.reserve(160 + sInfo.size() + sNrValue.size() + sTable.size() + sFeld.size());
+  sSql += "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values(";
+  sSql += GDateTimeToSqlQuoted(dtNow);
+  sSql += ", ";
+  sSql += GSqlFloatLiteral(dBnr);
+  sSql += ", '";
+  sSql += IntToStr(iFunktion);
+  sSql += "', ";
+  sSql += GSqlTextLiteral(sInfo);
+  sSql += ", ";
+  sSql += sNrValue;
+  sSql += ", ";
+  sSql += GSqlTextLiteral(sTable);
+  sSql += ", ";
+  sSql += GSqlTextLiteral(sFeld);
+  sSql += ") ";
+  return sSql;
 }
 
 void TDeltaHandler::OpenResolveTransaction() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/Globals.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
@@ -54,7 +56,8 @@ struct TExecCall {
 
 int GSqlExec(const std::string& sSqlIn, bool bQuiet, bool bRaise, std::string* psError) {
   CSGuard guard(GSqlLock());
-  if (Trim(sSqlIn).empty()) return 0;
+  if (std::all_of(sSqlIn.begin(), sSqlIn.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    return 0;
   const std::string sSql = GSqlQualifiesNames() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
 
   TExecCall call{sSql, bQuiet, bRaise, psError};
