@@ -14,6 +14,7 @@
 #include "db/DbConnect.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
