@@ -9,6 +9,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
+#include "db/SqlTransaction.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
@@ -147,40 +148,6 @@ void IdentifyOld(TQRNkbmMemTable& table, const TDeltaRecord& record, const TWher
 
 // --- running a record -----------------------------------------------------------------------
 
-// One layer transaction around a record's statement and its audit rows, but only when the
-// caller has none open: within the caller's transaction the record is part of it.
-class CRecordTransaction {
-public:
-  CRecordTransaction() {
-    TSQLConnection* pConnection = GSqlConnection();
-    if (g_iTransactionDepth == 0 && pConnection && pConnection->Connected() &&
-        !pConnection->InTransaction()) {
-      GSqlTransactionStart();
-      m_bOwn = true;
-    }
-  }
-  ~CRecordTransaction() {
-    if (!m_bOwn) return;
-    try {
-      GSqlTransactionRollback();
-    } catch (...) {
-      // A rollback that fails has nothing left to undo; the record's own error is on its way.
-    }
-  }
-  CRecordTransaction(const CRecordTransaction&) = delete;
-  CRecordTransaction& operator=(const CRecordTransaction&) = delete;
-
-  // A failing commit raises with the transaction still owned, so the destructor balances it.
-  void Commit() {
-    if (!m_bOwn) return;
-    GSqlTransactionCommit();
-    m_bOwn = false;
-  }
-
-private:
-  bool m_bOwn = false;
-};
-
 // One GLLOG row per log entry, each with its own current time.
 void WriteAuditRows(const TDeltaStatement& statement, bool bSilent) {
   for (const std::string& sEntry : statement.aLog)
@@ -249,12 +216,19 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
   TWhereText where;
   std::string sSet;
   for (const TDeltaField& field : record.aFields) {
-    const std::string sNew = GSqlFieldLiteral(field.eType, field.vValue);
+    // An unchanged field that neither identifies the record nor is always written needs no
+    // literal at all; equal values give equal literals, so one is enough for both.
+    const bool bSameValue = field.vValue == field.vOldValue;
+    const bool bWhere = TakesPartInWhere(slKeys, field);
+    const bool bIdentifies = slKeys.Count() == 0 || InList(slKeys, field.sName);
+    const bool bAlways = slAlways.Count() > 0 && InList(slAlways, field.sName);
+    if (bSameValue && !bWhere && !bIdentifies && !bAlways) continue;
     const std::string sOld = GSqlFieldLiteral(field.eType, field.vOldValue);
-    if (TakesPartInWhere(slKeys, field)) AppendCondition(where, field, sOld);
+    const std::string sNew = bSameValue ? sOld : GSqlFieldLiteral(field.eType, field.vValue);
+    if (bWhere) AppendCondition(where, field, sOld);
 
     const bool bSame = sNew == sOld;
-    const bool bAssign = (!bSame || InList(slAlways, field.sName)) && !NotWritten(table, field.sName);
+    const bool bAssign = (!bSame || bAlways) && !NotWritten(table, field.sName);
     if (bAssign) {
       const std::string sName = GSqlQuoteName(field.sName);
       if (IsBlobType(field.eType)) {
@@ -268,7 +242,7 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
       }
     }
     // Unchanged key fields identify the record in the audit trail.
-    if (bSame && (slKeys.Count() == 0 || InList(slKeys, field.sName)))
+    if (bSame && bIdentifies)
       statement.aLog.push_back(field.sName + ";" + AuditValue(field.eType, sOld) + " -> " + sVerb);
   }
   if (sSet.empty()) {
@@ -312,23 +286,49 @@ std::string GDeltaAuditSql(const std::string& sEntry, int iFunktion, const std::
   sInfo = WithoutQuotes(sInfo);
   // A record without identification gets a null NR rather than a hole in the value list.
   const std::string sNrValue = sNr.empty() ? "null" : sNr;
-  return "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values(" +
-         GDateTimeToSqlQuoted(dtNow) + ", " + GSqlFloatLiteral(dBnr) + ", '" + IntToStr(iFunktion) +
-         "', " + GSqlTextLiteral(sInfo) + ", " + sNrValue + ", " + GSqlTextLiteral(sTable) + ", " +
-         GSqlTextLiteral(sFeld) + ") ";
+  // Built in one buffer: a save writes tens of thousands of these.
+  std::string sSql;
+  sSql.reserve(160 + sInfo.size() + sNrValue.size() + sTable.size() + sFeld.size());
+  sSql += "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values(";
+  sSql += GDateTimeToSqlQuoted(dtNow);
+  sSql += ", ";
+  sSql += GSqlFloatLiteral(dBnr);
+  sSql += ", '";
+  sSql += IntToStr(iFunktion);
+  sSql += "', ";
+  sSql += GSqlTextLiteral(sInfo);
+  sSql += ", ";
+  sSql += sNrValue;
+  sSql += ", ";
+  sSql += GSqlTextLiteral(sTable);
+  sSql += ", ";
+  sSql += GSqlTextLiteral(sFeld);
+  sSql += ") ";
+  return sSql;
 }
+
+void TDeltaHandler::OpenResolveTransaction() {
+  if (!m_pResolveTransaction) m_pResolveTransaction = std::make_unique<CSqlTransaction>();
+}
+
+void TDeltaHandler::ResolveDone() {
+  // Moved out first: a failing commit leaves it to the destructor to roll back.
+  const std::unique_ptr<CSqlTransaction> pTransaction = std::move(m_pResolveTransaction);
+  if (pTransaction) pTransaction->Commit();
+}
+
+void TDeltaHandler::ResolveFailed() noexcept { m_pResolveTransaction.reset(); }
 
 void TDeltaHandler::WriteDirect(const TDeltaStatement& statement) {
   if (statement.sSql.empty()) return;
   CSGuard guard(GSqlLock());
-  CRecordTransaction transaction;
+  OpenResolveTransaction();
   TSQLConnection& connection = Connection();
   if (statement.aParams.empty())
     connection.ExecuteDirect(statement.sSql);
   else
     connection.Execute(statement.sSql, statement.aParams);
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, false);
-  transaction.Commit();
 }
 
 void TDeltaHandler::InsertRecord(const TDeltaRecord& record) {
@@ -342,11 +342,10 @@ void TDeltaHandler::ModifyRecord(const TDeltaRecord& record) {
 void TDeltaHandler::DeleteRecord(const TDeltaRecord& record) {
   const TDeltaStatement statement = GDeltaDeleteStatement(m_Table, record);
   CSGuard guard(GSqlLock());
-  CRecordTransaction transaction;
+  OpenResolveTransaction();
   GSqlExec(statement.sSql, false, false);
   // A delete's audit rows are fire-and-forget.
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, true);
-  transaction.Commit();
 }
 
 std::unique_ptr<TDeltaHandlerBase> GNewDeltaHandler(TQRNkbmMemTable& table) {

@@ -12,12 +12,13 @@
 // - deletes through GSqlExec without flags (shown, then EAbort, on failure);
 // - audit rows through GSqlExec: without flags for inserts and updates, with bQuiet and
 //   bRaise (failures ignored) for deletes.
-// When the caller has no transaction open (neither through GSqlTransactionStart nor on the
-// connection), the writer puts each record's statement and its audit rows into one layer
-// transaction of its own, so that a record is never written without its audit rows or the
-// other way round. Callers that save several records should open one transaction around the
-// resolve (GSqlTransactionStart / Commit, Rollback on an exception): a failing record then
-// leaves nothing written, and the table keeps all its edits pending.
+// A save is all or nothing: when the caller has no transaction open (neither through
+// GSqlTransactionStart nor on the connection), the writer opens one layer transaction at the
+// first record it writes and commits it when the resolve is done, before the table counts its
+// edits as written. A record that fails takes back the records before it, which stay pending
+// in the table with it, so saving again writes each record once. A transaction that cannot
+// begin (another program holds the lock) fails the save with nothing written. Inside a
+// caller's transaction the records are part of it and the caller commits or rolls back.
 //
 // Main thread (the query layer's lock g_csSql is held while a record is written).
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "db/QRNkbmMemTable.h"
+#include "db/SqlTransaction.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/sqlclient/SqlClient.h"
 
@@ -64,12 +66,17 @@ public:
   void InsertRecord(const TDeltaRecord& record) override;
   void ModifyRecord(const TDeltaRecord& record) override;
   void DeleteRecord(const TDeltaRecord& record) override;
+  void ResolveDone() override;
+  void ResolveFailed() noexcept override;
 
   TQRNkbmMemTable& Table() const { return m_Table; }
 
 private:
   // Runs an insert or update directly on the connection, then its audit rows.
   void WriteDirect(const TDeltaStatement& statement);
+  // The save's own transaction, at its first write (CSqlTransaction: only without the caller's).
+  void OpenResolveTransaction();
 
   TQRNkbmMemTable& m_Table;
+  std::unique_ptr<CSqlTransaction> m_pResolveTransaction;
 };

@@ -45,6 +45,8 @@ void TSQLConnection::Rollback(const TTransactionDesc&) { Require().Rollback(); }
 
 bool TSQLConnection::InTransaction() const { return m_pClient && m_pClient->InTransaction(); }
 
+bool TSQLConnection::KnowsOwnerNames() const { return m_pClient && m_pClient->KnowsOwnerNames(); }
+
 void TSQLQuery::Open() {
   Close();
   if (!SQLConnection) throw EDatabaseError(Cp1252("Keine Verbindung zur Datenbank geöffnet"));

@@ -61,6 +61,9 @@ public:
   void Commit(const TTransactionDesc& desc);
   void Rollback(const TTransactionDesc& desc);
   bool InTransaction() const;
+  // Whether the connected database resolves database.owner.table names (SQL Server); false
+  // when not connected.
+  bool KnowsOwnerNames() const;
 
   // The client while connected, else nullptr (not owned by the caller).
   ISqlConnection* Client() const { return m_pClient.get(); }

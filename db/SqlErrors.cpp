@@ -3,6 +3,7 @@
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
+#include "platform/text/Text.h"
 
 std::string GSqlExceptionText(const Exception& e) {
   return std::string("Exception ") + e.ClassName() + ", " + e.Message();
@@ -24,6 +25,38 @@ void GSqlHandleError(const std::string& sText, bool bRaise, bool bQuiet) {
 TSQLConnection* GSqlConnection() { return QalmoDS ? &QalmoDS->m_dbExpressQalmo : nullptr; }
 
 bool GSqlIsSqlServer() { return iConfDatabaseType == 0 || iConfDatabaseType == 2; }
+
+bool GSqlQualifiesNames() {
+  const TSQLConnection* pConnection = GSqlConnection();
+  return GSqlIsSqlServer() && pConnection && pConnection->KnowsOwnerNames();
+}
+
+namespace {
+
+// A client gave codes when it named a SQLSTATE other than the general HY000, or a native
+// code along with it.
+bool GaveCodes(const EDatabaseError& e) {
+  return !e.SqlState().empty() && (e.SqlState() != "HY000" || e.NativeCode() != 0);
+}
+
+constexpr int SQLSERVER_DEADLOCK_VICTIM = 1205;
+
+}  // namespace
+
+bool GSqlIsLockConflict(const Exception& e) {
+  const std::string& sMessage = e.Message();
+  if (const auto* pDbError = dynamic_cast<const EDatabaseError*>(&e); pDbError && GaveCodes(*pDbError)) {
+    const std::string& sState = pDbError->SqlState();
+    return sState == "HYT00" || sState == "HYT01" || sState == "40001" || sState == "40P01" ||
+           pDbError->NativeCode() == SQLSERVER_DEADLOCK_VICTIM ||
+           sMessage.find("ORA-00060") != std::string::npos;
+  }
+  const std::string sLower = LowerCase(sMessage);
+  return sLower.find("lock conflict") != std::string::npos || sLower.find("deadlock") != std::string::npos ||
+         sMessage.find("timeout") != std::string::npos || sMessage.find("Timeout") != std::string::npos;
+}
+
+bool GSqlIsOracleSuccess(const Exception& e) { return e.Message().find("ORA-00000") != std::string::npos; }
 
 int GSqlReportError(const std::string& sText, bool bAsk) {
   if (sText.find("Abort") != std::string::npos || sText.find("Verschachtelte") != std::string::npos)

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/Globals.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
@@ -12,59 +14,78 @@ namespace {
 constexpr int DEADLOCK_RETRIES = 10;
 constexpr int DEADLOCK_WAIT_MS = 100;
 
-// Oracle and SQL Server word their deadlocks so; lock timeouts (also the embedded client's
-// busy timeout) count the same.
-bool IsDeadlock(const std::string& sMessage) {
-  const std::string sLower = LowerCase(sMessage);
-  return sLower.find("lock conflict") != std::string::npos ||
-         sLower.find("deadlock") != std::string::npos ||
-         sMessage.find("timeout") != std::string::npos || sMessage.find("Timeout") != std::string::npos;
-}
-
 int64_t ExecuteOnConnection(const std::string& sSql) {
   TSQLConnection* pConnection = GSqlConnection();
   if (!pConnection) throw EDatabaseError(Cp1252("Keine Verbindung zur Datenbank geöffnet"));
   return pConnection->ExecuteDirect(sSql);
 }
 
+// One GSqlExec call: its statement, flags and deadlock counter.
+struct TExecCall {
+  const std::string& sSql;
+  bool bQuiet;
+  bool bRaise;
+  std::string* psError;
+  int iDeadlocks = 0;
+
+  // After a failed attempt E (bStarted: its transaction level was counted): the level is
+  // rolled back, then a deadlock or lock timeout is shown, waited for and answered with true
+  // (repeat), or the program ends after the last one; any other error follows the flags
+  // (which may raise) and gives false.
+  bool RepeatAfter(const Exception& e, bool bStarted) {
+    const std::string sError = GSqlExceptionText(e) + ", in GSqlExec, Sql-String: " + sSql;
+    if (bStarted) GSqlTransactionRollback();
+    if (GSqlIsLockConflict(e)) {
+      if (iDeadlocks++ >= DEADLOCK_RETRIES) {
+        GDbMessage(Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"), MB_DBNOTICE);
+        g_bTerminating = true;
+        GDbEndProcess(DB_EXIT_CODE_LOST);
+      }
+      GDbMessage(sError, MB_DBNOTICE);
+      GDbMessage("Deadlock oder Timeout, wiederhole...", MB_DBNOTICE);
+      GDbWait(DEADLOCK_WAIT_MS);
+      return true;
+    }
+    GSqlHandleError(sError, bRaise, bQuiet);
+    if (psError) *psError = sError;
+    return false;
+  }
+};
+
 }  // namespace
 
 int GSqlExec(const std::string& sSqlIn, bool bQuiet, bool bRaise, std::string* psError) {
   CSGuard guard(GSqlLock());
-  if (Trim(sSqlIn).empty()) return 0;
-  const std::string sSql = GSqlIsSqlServer() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
+  if (std::all_of(sSqlIn.begin(), sSqlIn.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    return 0;
+  const std::string sSql = GSqlQualifiesNames() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
 
-  int iDeadlocks = 0;
+  TExecCall call{sSql, bQuiet, bRaise, psError};
   while (true) {
+    bool bStarted = false;
     try {
-      GSqlTransactionStart();
+      // A transaction that could not begin for a lock has already waited out the busy
+      // timeout: that wait is this attempt, not a reason to wait once more in the statement.
+      GSqlTransactionStartForStatement();
+      bStarted = true;
       const int64_t iRows = ExecuteOnConnection(sSql);
       GSqlTransactionCommit();
       if (psError) psError->clear();
       return static_cast<int>(iRows);
     } catch (const Exception& e) {
       if (!bQuiet) GDbConnectCheck();
-      const std::string sError = GSqlExceptionText(e) + ", in GSqlExec, Sql-String: " + sSql;
-      if (sError.find("ORA-00000") != std::string::npos) {
-        // Oracle's code for successful completion: the statement did its work.
-        GSqlTransactionCommit();
-        return 0;
-      }
-      GSqlTransactionRollback();
-      if (IsDeadlock(e.Message())) {
-        if (iDeadlocks++ >= DEADLOCK_RETRIES) {
-          GDbMessage(Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"),
-                     MB_DBNOTICE);
-          g_bTerminating = true;
-          GDbEndProcess(DB_EXIT_CODE_LOST);
+      if (bStarted && GSqlIsOracleSuccess(e)) {
+        // Oracle's code for successful completion: the statement did its work. Its commit
+        // can still fail (a deferred constraint); that failure is the statement's error.
+        try {
+          GSqlTransactionCommit();
+          return 0;
+        } catch (const Exception& eCommit) {
+          if (call.RepeatAfter(eCommit, true)) continue;
+          return 0;
         }
-        GDbMessage(sError, MB_DBNOTICE);
-        GDbMessage("Deadlock oder Timeout, wiederhole...", MB_DBNOTICE);
-        GDbWait(DEADLOCK_WAIT_MS);
-        continue;
       }
-      GSqlHandleError(sError, bRaise, bQuiet);
-      if (psError) *psError = sError;
+      if (call.RepeatAfter(e, bStarted)) continue;
       return 0;
     }
   }

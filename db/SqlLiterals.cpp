@@ -40,13 +40,44 @@ bool IsSqlSeparator(char c) {
   return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
+void PutDigits(char*& p, int iValue, int iWidth) {
+  for (int i = iWidth - 1; i >= 0; --i, iValue /= 10) p[i] = static_cast<char>('0' + iValue % 10);
+  p += iWidth;
+}
+
+// SQL_FORMAT_MSSQL written directly: a save formats one per audit row, and the pattern
+// formatter costs more than the rest of the row's text. Decoding splits the value as the
+// formatter does; a value outside the years 1 to 9999 is left to the formatter.
+std::string MssqlDateTime(TDateTime dt) {
+  int iYear, iMonth, iDay, iHour, iMin, iSec, iMSec;
+  DecodeDate(dt, iYear, iMonth, iDay);
+  if (iYear == 0) return FormatDateTime(SQL_FORMAT_MSSQL, dt);
+  DecodeTime(dt, iHour, iMin, iSec, iMSec);
+  char aText[23];
+  char* p = aText;
+  PutDigits(p, iYear, 4);
+  *p++ = '-';
+  PutDigits(p, iMonth, 2);
+  *p++ = '-';
+  PutDigits(p, iDay, 2);
+  *p++ = 'T';
+  PutDigits(p, iHour, 2);
+  *p++ = ':';
+  PutDigits(p, iMin, 2);
+  *p++ = ':';
+  PutDigits(p, iSec, 2);
+  *p++ = '.';
+  PutDigits(p, iMSec, 3);
+  return std::string(aText, sizeof aText);
+}
+
 }  // namespace
 
 std::string GDateTimeToSql(TDateTime dt) {
   if (!g_Qalmo.DateTimeFormat.empty()) return FormatDateTime(g_Qalmo.DateTimeFormat, dt);
   switch (iConfDatabaseType) {
     case 0:
-    case 2: return FormatDateTime(SQL_FORMAT_MSSQL, dt);
+    case 2: return MssqlDateTime(dt);
     case 1: return FormatDateTime(SQL_FORMAT_ORACLE, dt);
     default:
       GMessageBox("Variable iConfDatabaseType falsch konfiguriert!", 0x40);

@@ -129,7 +129,7 @@ void GSqlOpen(TSQLQuery* pQuery, const std::string& sSqlIn, bool bRaise, bool bQ
 void GSqlOpen(TMemTable* pTable, const std::string& sSqlIn, bool bRaise, bool bQuiet,
               std::string* psError) {
   if (!pTable) throw EInvalidOperation("GSqlOpen: keine Datenmenge angegeben");
-  const std::string sSql = GSqlIsSqlServer() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
+  const std::string sSql = GSqlQualifiesNames() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
   TPoolSlot slot;
   TSQLQuery* pQuery = slot.Query();
 

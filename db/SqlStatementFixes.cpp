@@ -12,34 +12,106 @@ bool IsSqlServer() { return iConfDatabaseType == 0 || iConfDatabaseType == 2; }
 
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '$' || c == '#' || static_cast<unsigned char>(c) > 127;
+         c == '$' || c == '#' || c == '@' || static_cast<unsigned char>(c) > 127;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// Position (0-based) of the first ORDER that stands as a word and is followed, after blanks,
-// by the word BY; npos when there is none. Sets iBy to the position of that BY.
-size_t FindOrderBy(const std::string& sUpper, size_t& iBy) {
-  size_t iPos = sUpper.find("ORDER");
+// Marks the characters of text literals ('...'), quoted names ("...") and bracketed names
+// ([...]), delimiters included, with a character that is no name, blank, comma or bracket,
+// so that keyword searches and list splits see only the statement's own words. Positions stay
+// those of the text.
+constexpr char QUOTED = '\x01';
+
+std::string WithoutQuoted(const std::string& sSql) {
+  std::string sCode = sSql;
+  char cClose = 0;
+  for (char& c : sCode) {
+    if (cClose != 0) {
+      if (c == cClose) cClose = 0;   // a doubled quote closes and opens again
+      c = QUOTED;
+    } else if (c == '\'' || c == '"' || c == '[') {
+      cClose = c == '[' ? ']' : c;
+      c = QUOTED;
+    }
+  }
+  return sCode;
+}
+
+// Every sKeyword (which ends in a blank) that starts a word outside quotes is replaced by
+// sReplacement, left to right; one that introduces a derived table ("from (select ...") has
+// no name to qualify and stays.
+std::string ReplaceKeyword(const std::string& sSql, const std::string& sKeyword, const std::string& sReplacement) {
+  const std::string sCode = WithoutQuoted(sSql);
+  std::string sResult;
+  size_t iDone = 0;
+  size_t iPos = sCode.find(sKeyword);
   while (iPos != std::string::npos) {
-    const bool bWordStart = iPos == 0 || !IsNameChar(sUpper[iPos - 1]);
+    const size_t iAfter = iPos + sKeyword.size();
+    const bool bWordStart = iPos == 0 || !IsNameChar(sCode[iPos - 1]);
+    size_t iNext = iAfter;
+    while (iNext < sCode.size() && IsBlank(sCode[iNext])) ++iNext;
+    const bool bDerived = iNext < sCode.size() && sCode[iNext] == '(';
+    if (bWordStart && !bDerived) {
+      sResult += sSql.substr(iDone, iPos - iDone) + sReplacement;
+      iDone = iAfter;
+    }
+    iPos = sCode.find(sKeyword, iAfter);
+  }
+  return sResult + sSql.substr(iDone);
+}
+
+// Position (0-based) of the first ORDER from iFrom on that stands as a word and is followed,
+// after blanks, by the word BY; npos when there is none. Sets iBy to the position of that BY.
+size_t FindOrderBy(const std::string& sUpperCode, size_t iFrom, size_t& iBy) {
+  size_t iPos = sUpperCode.find("ORDER", iFrom);
+  while (iPos != std::string::npos) {
+    const bool bWordStart = iPos == 0 || !IsNameChar(sUpperCode[iPos - 1]);
     size_t i = iPos + 5;
-    const bool bWordEnd = i < sUpper.size() && IsBlank(sUpper[i]);
-    while (i < sUpper.size() && IsBlank(sUpper[i])) ++i;
-    const bool bBy = sUpper.compare(i, 2, "BY") == 0 &&
-                     (i + 2 >= sUpper.size() || !IsNameChar(sUpper[i + 2]));
+    const bool bWordEnd = i < sUpperCode.size() && IsBlank(sUpperCode[i]);
+    while (i < sUpperCode.size() && IsBlank(sUpperCode[i])) ++i;
+    const bool bBy = sUpperCode.compare(i, 2, "BY") == 0 &&
+                     (i + 2 >= sUpperCode.size() || !IsNameChar(sUpperCode[i + 2]));
     if (bWordStart && bWordEnd && bBy) {
       iBy = i;
       return iPos;
     }
-    iPos = sUpper.find("ORDER", iPos + 1);
+    iPos = sUpperCode.find("ORDER", iPos + 1);
   }
   return std::string::npos;
 }
 
-bool ListHasSame(const std::vector<std::string>& aKept, const std::string& sEntry) {
+// One entry of an order list as it is written back: blanks at its ends dropped, runs of blanks
+// made one, upper-cased; quoted parts keep their characters.
+std::string NormalEntry(const std::string& sEntry, const std::string& sEntryCode) {
+  std::string sResult;
+  bool bBlank = false;
+  for (size_t i = 0; i < sEntry.size(); ++i) {
+    if (sEntryCode[i] != QUOTED && IsBlank(sEntry[i])) {
+      bBlank = true;
+      continue;
+    }
+    if (bBlank && !sResult.empty()) sResult += ' ';
+    bBlank = false;
+    sResult += sEntryCode[i] == QUOTED ? sEntry[i] : UpperCase(std::string(1, sEntry[i]))[0];
+  }
+  return sResult;
+}
+
+// The column an entry sorts by: the entry without its direction.
+std::string SortColumn(const std::string& sEntry) {
+  for (const char* pszDirection : {" DESC", " ASC"}) {
+    const std::string sDirection = pszDirection;
+    if (sEntry.size() > sDirection.size() &&
+        sEntry.compare(sEntry.size() - sDirection.size(), sDirection.size(), sDirection) == 0)
+      return sEntry.substr(0, sEntry.size() - sDirection.size());
+  }
+  return sEntry;
+}
+
+bool ListHasColumn(const std::vector<std::string>& aKept, const std::string& sColumn) {
   for (const std::string& s : aKept)
-    if (SameText(s, sEntry)) return true;
+    if (SameText(SortColumn(s), sColumn)) return true;
   return false;
 }
 
@@ -53,42 +125,44 @@ std::string GSqlQualifyNames(const std::string& sSql) {
       UpperCase(sSql).find("INFORMATION_SCHEMA") != std::string::npos ||
       sSql.find(sPrefix) != std::string::npos)
     return sSql;
-  std::string s = GStrReplace(sSql, "from ", " from " + sPrefix);
-  s = GStrReplace(s, "insert into ", "insert into " + sPrefix);
-  s = GStrReplace(s, "update ", " update " + sPrefix);
-  return s;
+  std::string s = ReplaceKeyword(sSql, "from ", " from " + sPrefix);
+  s = ReplaceKeyword(s, "insert into ", "insert into " + sPrefix);
+  return ReplaceKeyword(s, "update ", " update " + sPrefix);
 }
 
 std::string GSqlFixOrderBy(const std::string& sSql) {
   if (!IsSqlServer()) return sSql;
-  const std::string sUpper = UpperCase(sSql);
-  size_t iBy = 0;
-  const size_t iOrder = FindOrderBy(sUpper, iBy);
-  if (iOrder == std::string::npos) return sSql;
-  // The list starts after "BY" and the one character that follows it.
-  const size_t iList = iBy + 3;
-  std::string sList = iList < sSql.size() ? sSql.substr(iList) : std::string();
-  if (sList.find(',') == std::string::npos) return sSql;
-
-  std::string sResult = sSql.substr(0, iOrder) + " order by ";
-  std::string sCompact;
-  for (char c : sList)
-    if (c != ' ') sCompact += c;
-
-  std::vector<std::string> aKept;
-  size_t iStart = 0;
-  while (true) {
-    const size_t iComma = sCompact.find(',', iStart);
-    std::string sEntry = UpperCase(sCompact.substr(iStart, iComma == std::string::npos ? std::string::npos : iComma - iStart));
-    if (sEntry.find("DESC") != std::string::npos) sEntry = GStrReplace(sEntry, "DESC", " DESC");
-    const std::string sColumn = GStrReplace(sEntry, " DESC", "");
-    if (!ListHasSame(aKept, sColumn) && !ListHasSame(aKept, sColumn + " DESC")) aKept.push_back(sEntry);
-    if (iComma == std::string::npos) break;
-    iStart = iComma + 1;
+  const std::string sCode = WithoutQuoted(sSql);
+  const std::string sUpperCode = UpperCase(sCode);
+  std::string sResult;
+  size_t iDone = 0, iBy = 0;
+  size_t iOrder = FindOrderBy(sUpperCode, 0, iBy);
+  while (iOrder != std::string::npos) {
+    // The list runs from after BY to the parenthesis that closes a subquery, or to the end.
+    const size_t iList = iBy + 2;
+    std::vector<size_t> aCommas;
+    size_t iEnd = iList;
+    for (int iDepth = 0; iEnd < sCode.size(); ++iEnd) {
+      const char c = sCode[iEnd];
+      if (c == '(') ++iDepth;
+      else if (c == ')' && iDepth-- == 0) break;
+      else if (c == ',' && iDepth == 0) aCommas.push_back(iEnd);
+    }
+    if (!aCommas.empty()) {
+      aCommas.push_back(iEnd);
+      std::vector<std::string> aKept;
+      size_t iStart = iList;
+      for (size_t iComma : aCommas) {
+        const std::string sEntry = NormalEntry(sSql.substr(iStart, iComma - iStart),
+                                               sCode.substr(iStart, iComma - iStart));
+        if (!ListHasColumn(aKept, SortColumn(sEntry))) aKept.push_back(sEntry);
+        iStart = iComma + 1;
+      }
+      sResult += sSql.substr(iDone, iOrder - iDone) + " order by ";
+      for (size_t i = 0; i < aKept.size(); ++i) sResult += (i > 0 ? ", " : "") + aKept[i];
+      iDone = iEnd;
+    }
+    iOrder = FindOrderBy(sUpperCode, iEnd, iBy);
   }
-  for (size_t i = 0; i < aKept.size(); ++i) {
-    if (i > 0) sResult += ", ";
-    sResult += aKept[i];
-  }
-  return sResult;
+  return sResult + sSql.substr(iDone);
 }

@@ -1,3 +1,5 @@
+#include "db/SqlTransaction.h"
+
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbMessages.h"
@@ -14,9 +16,11 @@ void ReportOrderError() { GDbMessage("Fehler in Reihenfolge GSqlTransaktion!", M
 
 TSQLConnection* Connection() { return GSqlConnection(); }
 
-}  // namespace
-
-int GSqlTransactionStart() {
+// Opens the transaction of depth 0 unless the connection has one already (reported). An error
+// of starting reaches the caller when bRaise(e) says so, with the depth unchanged; otherwise
+// it is dropped.
+template <class TRaise>
+int Start(TRaise bRaise) {
   if (g_iTransactionDepth == 0) {
     TSQLConnection* pConnection = Connection();
     if (pConnection && pConnection->InTransaction()) {
@@ -24,13 +28,22 @@ int GSqlTransactionStart() {
     } else if (pConnection) {
       try {
         pConnection->StartTransaction(g_TransactionDesc);
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        if (bRaise(e)) throw;
         // A transaction that cannot start shows up in the statement that follows.
       }
     }
   }
   return ++g_iTransactionDepth;
 }
+
+}  // namespace
+
+int GSqlTransactionStart() {
+  return Start([](const Exception&) { return false; });
+}
+
+int GSqlTransactionStartForStatement() { return Start(GSqlIsLockConflict); }
 
 int GSqlTransactionCommit() {
   if (g_iTransactionDepth <= 0) ReportOrderError();
@@ -54,4 +67,27 @@ int GSqlTransactionRollback() {
     }
   }
   return --g_iTransactionDepth;
+}
+
+CSqlTransaction::CSqlTransaction() {
+  TSQLConnection* pConnection = GSqlConnection();
+  if (g_iTransactionDepth != 0 || !pConnection || !pConnection->Connected() || pConnection->InTransaction())
+    return;
+  Start([](const Exception&) { return true; });
+  m_bOwned = true;
+}
+
+CSqlTransaction::~CSqlTransaction() {
+  if (!m_bOwned) return;
+  try {
+    GSqlTransactionRollback();
+  } catch (...) {
+    // A rollback that fails has nothing left to undo; the work's own error is on its way.
+  }
+}
+
+void CSqlTransaction::Commit() {
+  if (!m_bOwned) return;
+  GSqlTransactionCommit();
+  m_bOwned = false;
 }

@@ -144,7 +144,8 @@ public:
   // deletion (so that a key freed by a delete can be taken by an insert), then inserted (also
   // inserted-then-modified) and modified records in table order; inserted-then-deleted is
   // skipped. A pending edit is posted first. An exception of the handler propagates; the
-  // changes stay pending. After a full resolve the table is checkpointed. EDatasetError when
+  // changes stay pending. After a full resolve the handler's ResolveDone runs, then the table
+  // is checkpointed. EDatasetError when
   // versioning is off (there would be no old values to write with).
   void Resolve(TDeltaHandlerBase& handler);
 
@@ -183,4 +184,9 @@ public:
   virtual void InsertRecord(const TDeltaRecord& record) = 0;
   virtual void ModifyRecord(const TDeltaRecord& record) = 0;
   virtual void DeleteRecord(const TDeltaRecord& record) = 0;
+  // The end of a resolve: ResolveDone after the last record, before the table counts its
+  // changes as written (a handler that holds its writes open finishes them here; raising keeps
+  // the changes pending), ResolveFailed when the resolve ends by an exception instead.
+  virtual void ResolveDone() {}
+  virtual void ResolveFailed() noexcept {}
 };

@@ -77,18 +77,24 @@ void TMemTable::Resolve(TDeltaHandlerBase& handler) {
 
   // The handler must not change this table; indexes are re-checked so that one that does
   // cannot make us read freed records.
-  for (size_t i = 0; i < d.aDeleted.size(); ++i)
-    handler.DeleteRecord(MakeRecord(TUpdateStatus::Deleted, nullptr, d.aDeleted[i].get()));
-  for (size_t i = 0; i < d.aRecords.size(); ++i) {
-    const uint8_t* pRecord = d.aRecords[i].get();
-    const auto eStatus = static_cast<TUpdateStatus>(TRecordLayout::Status(pRecord));
-    if (eStatus == TUpdateStatus::Inserted) {
-      handler.InsertRecord(MakeRecord(eStatus, pRecord, nullptr));
-    } else if (eStatus == TUpdateStatus::Modified) {
-      const uint32_t iSlot = TRecordLayout::OldSlot(pRecord);
-      const uint8_t* pOld = iSlot != 0 && iSlot <= d.aOldVersions.size() ? d.aOldVersions[iSlot - 1].get() : nullptr;
-      handler.ModifyRecord(MakeRecord(eStatus, pRecord, pOld ? pOld : pRecord));
+  try {
+    for (size_t i = 0; i < d.aDeleted.size(); ++i)
+      handler.DeleteRecord(MakeRecord(TUpdateStatus::Deleted, nullptr, d.aDeleted[i].get()));
+    for (size_t i = 0; i < d.aRecords.size(); ++i) {
+      const uint8_t* pRecord = d.aRecords[i].get();
+      const auto eStatus = static_cast<TUpdateStatus>(TRecordLayout::Status(pRecord));
+      if (eStatus == TUpdateStatus::Inserted) {
+        handler.InsertRecord(MakeRecord(eStatus, pRecord, nullptr));
+      } else if (eStatus == TUpdateStatus::Modified) {
+        const uint32_t iSlot = TRecordLayout::OldSlot(pRecord);
+        const uint8_t* pOld = iSlot != 0 && iSlot <= d.aOldVersions.size() ? d.aOldVersions[iSlot - 1].get() : nullptr;
+        handler.ModifyRecord(MakeRecord(eStatus, pRecord, pOld ? pOld : pRecord));
+      }
     }
+    handler.ResolveDone();
+  } catch (...) {
+    handler.ResolveFailed();
+    throw;
   }
   CheckPoint();
 }

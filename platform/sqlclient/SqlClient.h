@@ -57,6 +57,10 @@ public:
   virtual bool Connected() const = 0;
   virtual void Close() = 0;
   virtual std::string ClientName() const = 0;      // "sqlite" or "odbc"
+  // Whether the database resolves three-part names database.owner.table (Microsoft SQL
+  // Server does). The embedded client speaks SQL Server's dialect but has no owners. A client
+  // that wraps another forwards it.
+  virtual bool KnowsOwnerNames() const { return false; }
 };
 
 // What a client needs to connect. For "odbc" either a data source name or a full connection

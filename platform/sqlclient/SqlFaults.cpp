@@ -73,6 +73,7 @@ public:
   bool Connected() const override { return m_pInner->Connected(); }
   void Close() override { m_pInner->Close(); }
   std::string ClientName() const override { return m_pInner->ClientName(); }
+  bool KnowsOwnerNames() const override { return m_pInner->KnowsOwnerNames(); }
 
 private:
   std::unique_ptr<ISqlConnection> m_pInner;

@@ -1,5 +1,5 @@
 // The console's main road, run for real: the holiday check from a pipe and at a terminal,
-// a second run, two consoles at once, and the other keys of the menu.
+// a second run, two consoles at once, in diagnostic mode, and the other keys of the menu.
 
 #include <future>
 
@@ -89,6 +89,16 @@ TEST_F(ConsoleRunTest, RegionCodeWithAQuoteAndNoFeiertage) {
   EXPECT_EQ(off.iExitCode, 0);
   EXPECT_NE(off.sStdout.find(CHECK_DONE), std::string::npos);
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
+}
+
+TEST_F(ConsoleRunTest, DiagnosticModeOnTheEmbeddedDatabase) {
+  // The embedded database has no owners to qualify names with: the run is the same.
+  WriteQalmoIni("[qalmo]\r\ndiagnosemodus=1\r\n");
+  const TRunResult run = RunConsole("f");
+  EXPECT_EQ(run.iExitCode, 0) << run.sStderr;
+  EXPECT_EQ(run.sStdout, std::string(BANNER) + MENU + CHECK_DONE + PRESS_KEY);
+  EXPECT_EQ(run.sStderr, "");
+  ExpectCompleteCalendar(YearOf(Date()));
 }
 
 }  // namespace

@@ -65,3 +65,34 @@ TEST_F(CLockRetryTest, EleventhLockTimeoutInARowEndsTheProgram) {
   EXPECT_TRUE(g_bTerminating);
   EXPECT_EQ(g_iTransactionDepth, 0);
 }
+
+TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
+  // A temporary table needs no lock of the file: only the statement's transaction waits for
+  // the other writer, and that wait counts as the attempt; the statement never runs without it.
+  QalmoDS->m_dbExpressQalmo.ExecuteDirect("create temp table SCRATCH (V integer)");
+  g_pfnDbWait = [this](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (m_aWaits.size() == 1) m_pOther->Commit();
+  };
+  EXPECT_EQ(GSqlExec("insert into SCRATCH values (1)"), 1);
+  EXPECT_EQ(m_aWaits, std::vector<int>{100});
+  EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 1);
+
+  // A lock that never goes away: ten waits of the layer, then the end, and nothing written.
+  m_aWaits.clear();
+  m_pOther->StartTransaction();
+  m_pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HB')");
+  g_pfnDbWait = [this](int iMs) { m_aWaits.push_back(iMs); };
+  int iExitCode = -1;
+  try {
+    GSqlExec("insert into SCRATCH values (2)", true, true);
+  } catch (const TProcessEnded& end) {
+    iExitCode = end.iExitCode;
+  }
+  EXPECT_EQ(iExitCode, 2);
+  EXPECT_EQ(m_aWaits.size(), 10u);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  std::unique_ptr<ISqlResult> pResult = QalmoDS->m_dbExpressQalmo.OpenResult("select count(*) from SCRATCH");
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(0).AsInteger(), 1);
+}

@@ -1,11 +1,14 @@
 // The layer through the odbc client: a data source of Debian's SQLite ODBC driver, and a
 // throwaway PostgreSQL server (connected without the SQL Server session statements), where a
 // real deadlock between two connections is repeated and resolved and a server stopped in the
-// middle ends the program.
+// middle ends the program. Lock conflicts are known by the drivers' codes, never by a word of
+// the statement, and diagnostic mode qualifies no names on databases without owners.
 
 #include <fstream>
 #include <thread>
 
+#include "calendar/HolidayCalendar.h"
+#include "calendar/Holidays.h"
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
@@ -13,6 +16,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/platform/sqlclient/PgTestServer.h"
@@ -182,4 +186,72 @@ TEST_F(COdbcLayerTest, PostgresServerStoppedInTheMiddleEndsTheProgram) {
             std::string::npos)
       << m_aShownExceptions[0];
   EXPECT_EQ(TestFileText(m_pDir->Path() + "/Terminate.log"), m_aShownExceptions[0]);
+}
+
+TEST_F(COdbcLayerTest, SqliteOdbcLockConflictsByTheirCodes) {
+  AddDataSource("velqorsqlitelock", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=50\n");
+  ConnectDataSource("velqorsqlitelock", "", "");
+
+  // The driver reports every error as HY000 with SQLite's code: a column named Timeout is
+  // no lock timeout ...
+  std::string sError;
+  EXPECT_EQ(GSqlExec("update PZBUNDES set Timeout = 1", true, true, &sError), 0);
+  EXPECT_NE(sError.find("no such column: Timeout"), std::string::npos) << sError;
+  EXPECT_TRUE(m_aWaits.empty());
+
+  // ... and "database is locked" is one, repeated until the other writer is done.
+  std::unique_ptr<ISqlConnection> pOther = OtherConnection(50);
+  pOther->StartTransaction();
+  pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HH')");
+  g_pfnDbWait = [&](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (m_aWaits.size() == 2) pOther->Commit();
+  };
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')"), 1);
+  EXPECT_EQ(m_aWaits, (std::vector<int>{100, 100}));
+  EXPECT_EQ(MessagesContaining("database is locked"), 2);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2");
+}
+
+TEST_F(COdbcLayerTest, PostgresTimeoutColumnIsNoLockTimeout) {
+  CPgTestServer& server = CPgTestServer::Shared();
+  PreparePg(*PgConnection(server));
+  ConnectDataSource(PgDataSource(server, "velqorpgtimeout"), server.User(), server.Password());
+  std::string sError;
+  EXPECT_EQ(GSqlExec("update NAMES set Timeout = 1", true, true, &sError), 0);
+  EXPECT_NE(sError.find("column \"timeout\" of relation \"names\" does not exist"), std::string::npos) << sError;
+  EXPECT_TRUE(m_aWaits.empty());
+  EXPECT_EQ(MessagesContaining("wiederhole"), 0);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+}
+
+TEST_F(COdbcLayerTest, DiagnosticModeThroughOdbc) {
+  g_Qalmo.diagnosemodus = true;
+  g_sDbName = "velqor";
+  // The holiday check of the console's key f, on the SQLite driver.
+  AddDataSource("velqorsqlitediag", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
+  ConnectDataSource("velqorsqlitediag", "", "");
+  EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values ('HB', 'Daten from Import', '1')"), 1);
+  SysFeiertageCheck(true);
+  EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
+  const int iYear = YearOf(Date());
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"),
+            std::to_string(GHolidayList(iYear - 1, "HB").size() + GHolidayList(iYear, "HB").size() +
+                           GHolidayList(iYear + 1, "HB").size()));
+  EXPECT_EQ(Scalar("select BEZ from PZBUNDES"), "Daten from Import");
+
+  // PostgreSQL has schemas but no dbo owner either.
+  CPgTestServer& server = CPgTestServer::Shared();
+  PreparePg(*PgConnection(server));
+  ConnectDataSource(PgDataSource(server, "velqorpgdiag"), server.User(), server.Password());
+  EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
+  EXPECT_EQ(GSqlExec("insert into NAMES (NR, BEZ) values (1, 'Daten from Import')"), 1);
+  EXPECT_EQ(GSqlExec("update NAMES set BEZ = BEZ || '!' where NR = 1"), 1);
+  TMemTable table;
+  GSqlOpen(&table, "select BEZ from NAMES");
+  ASSERT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.Fields(0).AsString(), "Daten from Import!");
+  EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
 }

@@ -1,13 +1,16 @@
 // GSqlOpen, GSqlExec, GSqlClose and the transactions against an embedded database: the error
-// convention, nesting, loading into memory tables, the pool.
+// convention, nesting, loading into memory tables, the pool, failing commits, lock conflicts
+// known by their codes, and the SQL Server adaptations on a real file.
 
 #include "common/Globals.h"
+#include "db/AuditRows.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/SqlFaults.h"
 #include "platform/text/Text.h"
@@ -376,4 +379,116 @@ TEST_F(CQueryLayerTest, ReportErrorAndUpdateError) {
     EXPECT_EQ(m_aMessages[0].first, std::string("Schluessel doppelt bei ApplyUpdates, Modus: ") + u.pszMode);
     EXPECT_EQ(m_aMessages[0].second, 0x41);
   }
+}
+
+TEST_F(CQueryLayerTest, FailingCommitAfterOracleSuccessFollowsTheFlagsAndLeavesNoTransaction) {
+  // The statement reports Oracle's success code after it wrote a child whose parent is
+  // missing; the deferred foreign key fails only at the commit.
+  OtherConnection()->Execute(
+      "create table PARENT (ID integer primary key);"
+      "create table CHILD (ID integer, PID integer references PARENT(ID) deferrable initially deferred);"
+      "create table NOTE (V integer);"
+      "create trigger NOTE_DONE after insert on NOTE begin insert into CHILD values (new.V, 999);"
+      " select raise(fail, 'ORA-00000: normal, successful completion'); end");
+  QalmoDS->m_dbExpressQalmo.ExecuteDirect("PRAGMA foreign_keys=ON");
+  int iParent = 0;
+  for (const TConventionCase& c : kConvention) {
+    m_aMessages.clear();
+    std::string sError = "untouched", sRaised;
+    EXPECT_EQ(Outcome([&] { GSqlExec("insert into NOTE values (1)", c.bQuiet, c.bRaise, &sError); }, &sRaised),
+              c.eOutcome)
+        << c.bRaise << c.bQuiet;
+    EXPECT_EQ(g_iTransactionDepth, 0);
+    EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.InTransaction());
+    const std::string sExpected =
+        "Exception EDatabaseError, FOREIGN KEY constraint failed, in GSqlExec, Sql-String: insert into NOTE values (1)";
+    EXPECT_EQ(MessagesContaining(sExpected), c.bShown ? 1 : 0);
+    EXPECT_EQ(sError, c.bErrorReturned ? sExpected : "untouched");
+    if (c.eOutcome == TOutcome::Raised) {
+      EXPECT_EQ(sRaised, sExpected);
+    }
+    // Later statements commit again and are seen by another program.
+    EXPECT_EQ(GSqlExec("insert into PARENT values (" + std::to_string(++iParent) + ")"), 1);
+    EXPECT_EQ(Scalar("select count(*) from PARENT"), std::to_string(iParent));
+  }
+  EXPECT_EQ(Scalar("select count(*) from CHILD"), "0");
+
+  // The audit and alarm rows are fire-and-forget: nothing is raised or shown.
+  OtherConnection()->Execute(
+      "create trigger GLLOG_DONE after insert on GLLOG begin insert into CHILD values (1, 999);"
+      " select raise(fail, 'ORA-00000: normal, successful completion'); end");
+  m_aMessages.clear();
+  EXPECT_NO_THROW(GLogInsert(2, "Dialog", "'1'", EncodeDate(2025, 1, 2), 0, "PZBUNDES"));
+  EXPECT_TRUE(m_aMessages.empty());
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  EXPECT_EQ(GSqlExec("insert into PARENT values (99)"), 1);
+  EXPECT_EQ(Scalar("select count(*) from PARENT where ID = 99"), "1");
+}
+
+TEST_F(CQueryLayerTest, ATimeoutColumnIsNoLockTimeout) {
+  const std::string sSql = "update PZBUNDES set Timeout = 1";
+  std::string sError;
+  EXPECT_EQ(Outcome([&] { GSqlExec(sSql, true, true, &sError); }), TOutcome::Returned);
+  EXPECT_NE(sError.find("no such column: Timeout"), std::string::npos) << sError;
+  std::string sRaised;
+  EXPECT_EQ(Outcome([&] { GSqlExec(sSql, false, true); }, &sRaised), TOutcome::Raised);
+  EXPECT_NE(sRaised.find("Sql-String: " + sSql), std::string::npos) << sRaised;
+  EXPECT_TRUE(m_aWaits.empty());
+  EXPECT_EQ(MessagesContaining("wiederhole"), 0);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+}
+
+TEST_F(CQueryLayerTest, LockConflictsAreKnownByTheirCodes) {
+  struct {
+    const char* pszName;
+    EDatabaseError error;
+    bool bConflict;
+  } aCases[] = {
+      {"lock timeout", EDatabaseError("Timeout expired", 0, "HYT00"), true},
+      {"connection timeout", EDatabaseError("Timeout expired", 0, "HYT01"), true},
+      {"serialization failure", EDatabaseError("Transaction was deadlocked", 0, "40001"), true},
+      {"PostgreSQL deadlock", EDatabaseError("ERROR: deadlock detected", 7, "40P01"), true},
+      {"SQL Server victim", EDatabaseError("chosen as the deadlock victim", 1205, "HY000"), true},
+      {"Oracle deadlock", EDatabaseError("ORA-00060: deadlock detected while waiting for resource", 60, "HY000"), true},
+      {"column named Timeout", EDatabaseError("no such column: Timeout", 1, "HY000"), false},
+      {"PostgreSQL column", EDatabaseError("ERROR: column \"deadlock\" does not exist", 7, "42703"), false},
+      // A driver that gives no codes is judged by its message's words.
+      {"words only", EDatabaseError("lock conflict on no wait transaction"), true},
+      {"words only, general state", EDatabaseError("Lock request Timeout", 0, "HY000"), true},
+      {"no words", EDatabaseError("something else", 0, "HY000"), false},
+  };
+  for (const auto& c : aCases) EXPECT_EQ(GSqlIsLockConflict(c.error), c.bConflict) << c.pszName;
+  EXPECT_TRUE(GSqlIsLockConflict(Exception("deadlock")));
+  EXPECT_TRUE(GSqlIsOracleSuccess(EDatabaseError("ORA-00000: normal, successful completion", 0, "HY000")));
+}
+
+TEST_F(CQueryLayerTest, OrderByFixKeepsSubqueriesAndLiteralsIntact) {
+  // The embedded database speaks SQL Server's dialect (type 0), so the list is fixed before
+  // the text runs.
+  OtherConnection()->Execute("insert into PZBUNDES(BUNDESLAND, BEZ) values ('BY', 'ab cd'), ('BE', 'x y')");
+  TMemTable table;
+  GSqlOpen(&table,
+           "select BUNDESLAND, X from (select BUNDESLAND, 'ab cd' as X from PZBUNDES order by BUNDESLAND desc, "
+           "bundesland) Q where X = 'ab cd' order by X, BUNDESLAND asc");
+  EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
+  ASSERT_EQ(table.RecordCount(), 2);
+  table.First();
+  EXPECT_EQ(table.FieldByName("BUNDESLAND").AsString(), "BE");
+  EXPECT_EQ(table.FieldByName("X").AsString(), "ab cd");
+}
+
+TEST_F(CQueryLayerTest, DiagnosticModeRunsOnTheEmbeddedDatabase) {
+  // The embedded client has no owners: names stay as written.
+  g_Qalmo.diagnosemodus = true;
+  g_sDbName = "velqor";
+  EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ) values ('HB', 'Daten from Import')"), 1);
+  EXPECT_EQ(GSqlExec("update PZBUNDES set KALENDER = '1' where BUNDESLAND = 'HB'"), 1);
+  TQRNkbmMemTable& table = QalmoDS->m_qDiverse;
+  table.SqlOpen("select BEZ, KALENDER from PZBUNDES");
+  ASSERT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.FieldByName("BEZ").AsString(), "Daten from Import");
+  EXPECT_EQ(table.FieldByName("KALENDER").AsString(), "1");
+  GSqlClose(&table);
+  EXPECT_TRUE(m_aMessages.empty());
 }

@@ -118,3 +118,14 @@ TEST(SqlLiterals, QuoteNameByDatabaseType) {
   CDbTypeScope type(3);
   EXPECT_EQ(GSqlQuoteName("PNR"), "PNR");
 }
+
+TEST(SqlLiterals, SqlServerDateTimesAsThePatternFormatsThem) {
+  CDbTypeScope sqlServer(0);
+  const TDateTime aValues[] = {
+      EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13), EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31) + 0.9999999,
+      0.0, -1.25, 0.999999999999, EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.4 / 86400000.0,
+      EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.6 / 86400000.0, 1e9, -1e9};
+  for (TDateTime dt : aValues)
+    EXPECT_EQ(GDateTimeToSql(dt), FormatDateTime("yyyy-mm-dd'T'hh:nn:ss.zzz", dt)) << dt;
+  EXPECT_EQ(GDateTimeToSqlQuoted(EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13)), "'2025-03-04T10:11:12.013'");
+}

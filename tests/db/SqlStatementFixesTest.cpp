@@ -36,6 +36,20 @@ TEST(SqlStatementFixes, OrderByListOnSqlServer) {
       // ORDER only as a word: a table name with ORDER in it stays.
       {"select * from PZORDER order by A, B, A", "select * from PZORDER  order by A, B"},
       {"select * from PZORDER where X=1", "select * from PZORDER where X=1"},
+      // The blank before a direction stays, also before ASC.
+      {"select * from T order by A asc, B", "select * from T  order by A ASC, B"},
+      {"select * from T order by A  desc ,b", "select * from T  order by A DESC, B"},
+      // A list inside a subquery ends at its closing parenthesis; literals after it and in it
+      // keep their characters.
+      {"select * from (select top 5 * from T order by A, b desc, a) Q where X = 'ab cd'",
+       "select * from (select top 5 * from T  order by A, B DESC) Q where X = 'ab cd'"},
+      {"select * from T order by A, 'ab cd', isnull(B, 'x y'), a",
+       "select * from T  order by A, 'ab cd', ISNULL(B, 'x y')"},
+      // ORDER BY inside a literal is no keyword.
+      {"select * from T where X = 'order by a, b'", "select * from T where X = 'order by a, b'"},
+      // Every list is fixed, the subquery's and the outer one.
+      {"select * from (select top 3 * from T order by A, A) Q order by B, b desc",
+       "select * from (select top 3 * from T  order by A) Q  order by B"},
   };
   for (int iType : {0, 2}) {
     CSettingsScope settings(iType, false, "");
@@ -60,6 +74,13 @@ TEST(SqlStatementFixes, QualifyNamesInDiagnosticMode) {
       {"create trigger T on X for update as select 1 from Y", "create trigger T on X for update as select 1 from Y"},
       {"ALTER TABLE X add Y int from ", "ALTER TABLE X add Y int from "},
       {"select * from information_schema.tables", "select * from information_schema.tables"},
+      // Literals and longer words are not keywords; a derived table has no name to qualify.
+      {"update T set INFO='Daten from Import'", " update Orvex.dbo.T set INFO='Daten from Import'"},
+      {"select lastupdate from T where X='insert into update '",
+       "select lastupdate  from Orvex.dbo.T where X='insert into update '"},
+      {"select datfrom from T", "select datfrom  from Orvex.dbo.T"},
+      {"select * from (select A from T) Q", "select * from (select A  from Orvex.dbo.T) Q"},
+      {"select \"from \" from T", "select \"from \"  from Orvex.dbo.T"},
   };
   for (const auto& c : aCases) EXPECT_EQ(GSqlQualifyNames(c.pszSql), c.pszExpected) << c.pszSql;
 }

@@ -117,6 +117,9 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
 
 TOdbcConnection::~TOdbcConnection() { Close(); }
 
+// Microsoft's driver and FreeTDS both report "Microsoft SQL Server".
+bool TOdbcConnection::KnowsOwnerNames() const { return m_sDbmsName.find("SQL Server") != std::string::npos; }
+
 void TOdbcConnection::Close() {
   if (!m_bConnected) return;
   // Disconnecting with an open transaction fails with 25000 on most drivers; roll it back.
@@ -133,7 +136,7 @@ SQLHDBC TOdbcConnection::Dbc() const {
 }
 
 void TOdbcConnection::Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, const std::string& sWhat) {
-  EDatabaseError error = OdbcError(iHandleType, h, iRc, sWhat);
+  EDatabaseError error = OdbcDriverError(OdbcError(iHandleType, h, iRc, sWhat), m_sDbmsName);
   if (IsOdbcConnectionLost(error.SqlState())) {
     m_bConnected = false;
     m_bInTransaction = false;
@@ -221,7 +224,7 @@ void TOdbcConnection::EndTransaction(SQLSMALLINT iCompletion) {
   SQLHDBC hDbc = Dbc();
   const SQLRETURN iRc = SQLEndTran(SQL_HANDLE_DBC, hDbc, iCompletion);
   if (!SQL_SUCCEEDED(iRc)) {
-    EDatabaseError error = OdbcError(SQL_HANDLE_DBC, hDbc, iRc, "end of a transaction");
+    EDatabaseError error = OdbcDriverError(OdbcError(SQL_HANDLE_DBC, hDbc, iRc, "end of a transaction"), m_sDbmsName);
     // Switching autocommit back on would commit whatever is left of a failed commit: roll it
     // back first, so that the failure leaves nothing half done.
     if (iCompletion == SQL_COMMIT) SQLEndTran(SQL_HANDLE_DBC, hDbc, SQL_ROLLBACK);

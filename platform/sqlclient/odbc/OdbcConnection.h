@@ -10,7 +10,8 @@
 // - Statements run with autocommit; StartTransaction switches it off until Commit or Rollback.
 // - BLOB parameters are bound by name: ":NAME" becomes "?" in order (NamedParams.h).
 // - An UPDATE or DELETE that matches nothing answers SQL_NO_DATA; that is 0 rows, no error.
-// - Errors: EDatabaseError with every diagnostic record of the failing call (OdbcError.h).
+// - Errors: EDatabaseError with every diagnostic record of the failing call (OdbcError.h),
+//   with the SQLSTATE that the native code means for drivers that report only HY000.
 // One thread at a time per connection.
 
 #include <string>
@@ -36,6 +37,7 @@ public:
   bool Connected() const override { return m_bConnected; }
   void Close() override;
   std::string ClientName() const override { return "odbc"; }
+  bool KnowsOwnerNames() const override;
 
   // The product name the driver reports (SQL_DBMS_NAME), e.g. "PostgreSQL", "SQLite".
   const std::string& DbmsName() const { return m_sDbmsName; }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sqlclient/sqlite/SqliteError.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -57,6 +58,13 @@ EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, co
 
 void OdbcCheck(SQLRETURN iRc, SQLSMALLINT iHandleType, SQLHANDLE h, const std::string& sWhat) {
   if (!SQL_SUCCEEDED(iRc)) throw OdbcError(iHandleType, h, iRc, sWhat);
+}
+
+EDatabaseError OdbcDriverError(const EDatabaseError& error, const std::string& sDbmsName) {
+  if (error.SqlState() != "HY000" || error.NativeCode() == 0) return error;
+  if (SameText(sDbmsName, "SQLite"))
+    return EDatabaseError(error.Message(), error.NativeCode(), SqliteSqlState(error.NativeCode()));
+  return error;
 }
 
 bool IsOdbcConnectionLost(const std::string& sSqlState) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -74,9 +75,23 @@ void BindParams(sqlite3* pDb, sqlite3_stmt* pStmt, const std::vector<TSqlParam>&
   }
 }
 
+// SQLite's UTF-8 form of a statement. A text of plain ASCII is that already and is used as it
+// stands (most statements are), so that it is not copied byte by byte; sBuffer holds a
+// converted text.
+const std::string& Utf8Text(const std::string& s1252, std::string& sBuffer) {
+  if (std::all_of(s1252.begin(), s1252.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return s1252;
+  sBuffer = ToUtf8(s1252);
+  return sBuffer;
+}
+
 }  // namespace
 
 bool IsIgnoredSessionStatement(const std::string& sSql) {
+  // Nearly every statement is told apart by its first letter, without copying its text.
+  size_t iFirst = 0;
+  while (iFirst < sSql.size() && static_cast<unsigned char>(sSql[iFirst]) <= ' ') ++iFirst;
+  if (iFirst == sSql.size() || (sSql[iFirst] != 's' && sSql[iFirst] != 'S')) return false;
   const std::string s = LowerCase(Trim(sSql));
   for (const char* pKeyword : {"language", "dateformat"}) {
     const std::string sWord = pKeyword;
@@ -176,7 +191,8 @@ std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
 int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams) {
   sqlite3* pDb = Db();
   if (IsIgnoredSessionStatement(sSql)) return 0;
-  const std::string sUtf8 = ToUtf8(sSql);
+  std::string sBuffer;
+  const std::string& sUtf8 = Utf8Text(sSql, sBuffer);
   const char* pNext = sUtf8.c_str();
   const char* const pEnd = pNext + sUtf8.size();
   int64_t iAffected = 0;

@@ -2,10 +2,10 @@
 // The one place that knows SQLite's result codes: turns a failed call into EDatabaseError with
 // SQLite's own text (Windows-1252), the extended result code as native code, and an SQLSTATE.
 //
-// A lock that outlasted the busy timeout reads "database is locked (Timeout after N ms)": the
-// query layer repeats statements whose error text contains "Timeout". The immediate failure of
-// a WAL snapshot that went stale is worded as a timeout too, since repeating the transaction
-// is exactly its cure.
+// A lock that outlasted the busy timeout reads "database is locked (Timeout after N ms)" with
+// SQLSTATE HYT00, which the query layer repeats as a lock timeout. The immediate failure of a
+// WAL snapshot that went stale is a timeout too, since repeating the transaction is exactly
+// its cure.
 
 #include <string>
 

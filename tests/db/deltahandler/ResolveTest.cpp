@@ -215,6 +215,61 @@ TEST_F(CResolveTest, WithoutCallersTransactionNoRecordIsWrittenHalf) {
   EXPECT_TRUE(m_aMessages.empty());
 }
 
+TEST_F(CResolveTest, WithoutCallersTransactionASaveIsAllOrNothing) {
+  TQRNkbmMemTable& q = SysZeDS->m_qPzbuchun;
+  q.SetDeltaLog(true);
+  q.SetIsKeyFieldLfd(true);
+  q.SqlOpen("select * from PZBUCHUN order by LFD");
+  for (const char* pszInfo : {"neu eins", "neu zwei"}) {
+    q.Append();
+    q.FieldByName("PNR").SetAsInteger(8);
+    q.FieldByName("DATZEIT").SetAsDateTime(kBooked);
+    q.FieldByName("INFO").SetAsString(pszInfo);
+    q.Post();
+  }
+  // The second booking lacks its person: the first one is taken back with it.
+  q.Last();
+  q.Edit();
+  q.FieldByName("PNR").Clear();
+  q.Post();
+  EXPECT_THROW(q.ApplyDelta(), EDatabaseError);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.InTransaction());
+  EXPECT_EQ(Scalar("select count(*) from PZBUCHUN"), "2");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_TRUE(q.Modified());
+
+  // Saved again once mended, each booking is stored once.
+  q.Edit();
+  q.FieldByName("PNR").SetAsInteger(9);
+  q.Post();
+  EXPECT_TRUE(q.ApplyDelta());
+  EXPECT_FALSE(q.Modified());
+  EXPECT_EQ(Rows("select PNR || '|' || INFO as R from PZBUCHUN where LFD > 2 order by LFD"), "8|neu eins\n9|neu zwei");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FELD = 'INFO'"), "2");
+  EXPECT_EQ(g_iTransactionDepth, 0);
+}
+
+TEST_F(CResolveTest, ASaveThatCannotBeginItsTransactionWritesNothing) {
+  TQRNkbmMemTable& q = SysZeDS->m_qPzbuchun;
+  QalmoDS->m_dbExpressQalmo.ClientParams.iBusyTimeoutMs = 50;
+  QalmoDS->m_dbExpressQalmo.Open();
+  q.SqlOpen("select * from PZBUCHUN order by LFD");
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("KTONR").SetAsInteger(6);
+    q.Post();
+  }
+  std::unique_ptr<ISqlConnection> pOther = OtherConnection(50);
+  pOther->StartTransaction();
+  EXPECT_THROW(q.ApplyDelta(), EDatabaseError);
+  pOther->Rollback();
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  EXPECT_TRUE(q.Modified());
+  EXPECT_TRUE(q.ApplyDelta());
+  EXPECT_EQ(Scalar("select group_concat(KTONR) from PZBUCHUN"), "6,6");
+}
+
 TEST_F(CResolveTest, RecordsThatCannotBeFoundAgainAreRefused) {
   TQRNkbmMemTable& q = SysDS->m_qDiverseWrite;
   q.SqlOpen("select * from PZKONTO order by KTONR");

@@ -22,9 +22,16 @@ public:
   void InsertRecord(const TDeltaRecord& r) override { Take("Insert", TUpdateStatus::Inserted, r); }
   void ModifyRecord(const TDeltaRecord& r) override { Take("Modify", TUpdateStatus::Modified, r); }
   void DeleteRecord(const TDeltaRecord& r) override { Take("Delete", TUpdateStatus::Deleted, r); }
+  void ResolveDone() override {
+    ++iDone;
+    if (bFailOnDone) throw EDatabaseError("commit failed");
+  }
+  void ResolveFailed() noexcept override { ++iFailed; }
 
   std::vector<std::string> aRecords;
   bool bFailOnModify = false;
+  bool bFailOnDone = false;
+  int iDone = 0, iFailed = 0;
 
 private:
   void Take(const char* sVerb, TUpdateStatus eExpected, const TDeltaRecord& r) {
@@ -141,10 +148,28 @@ TEST_F(Versions, HandlerExceptionLeavesTheChangesPending) {
   failing.bFailOnModify = true;
   EXPECT_THROW(m_Table.Resolve(failing), EDatabaseError);
   EXPECT_EQ(failing.aRecords.size(), 2u) << "the delete, then the failing update";
+  EXPECT_EQ(failing.iDone, 0);
+  EXPECT_EQ(failing.iFailed, 1);
   EXPECT_TRUE(m_Table.Modified());
   EXPECT_EQ(Resolved(), (std::vector<std::string>{"Delete ID ~/1 NAME ~/Anna",
                                                   "Modify ID 2/2 NAME Bert/Bernd",
                                                   "Insert ID 9/~ NAME Neu/~"}));
+}
+
+TEST_F(Versions, HandlerFinishesBeforeTheChangesCountAsWritten) {
+  Rename(m_Table, 2, "Bert");
+  TRecordingHandler failing;
+  failing.bFailOnDone = true;
+  EXPECT_THROW(m_Table.Resolve(failing), EDatabaseError);
+  EXPECT_EQ(failing.iDone, 1);
+  EXPECT_EQ(failing.iFailed, 1);
+  EXPECT_TRUE(m_Table.Modified());
+
+  TRecordingHandler handler;
+  m_Table.Resolve(handler);
+  EXPECT_EQ(handler.iDone, 1);
+  EXPECT_EQ(handler.iFailed, 0);
+  EXPECT_FALSE(m_Table.Modified());
 }
 
 TEST_F(Versions, OldValueAndUpdateStatusOfTheCurrentRecord) {

@@ -1,0 +1,28 @@
+#pragma once
+// A layer transaction around a unit of work that must reach the database whole (the records
+// of one save, with their audit rows), for code that writes through the query layer's
+// transaction routines (db/SqlLayer.h).
+//
+// It opens a transaction only when the caller has none, neither through GSqlTransactionStart
+// nor on the connection: inside a caller's transaction the work is part of that one and the
+// caller decides. A transaction that cannot begin (another program holds the lock past the
+// busy timeout, the connection is gone) raises the database's error with nothing written and
+// the depth as it was, rather than letting the work run statement by statement.
+// Commit() ends it (a failing commit raises and leaves the rollback to the destructor);
+// destroyed without Commit() it rolls back. The destructor never raises.
+// Main thread, like the layer's transaction depth.
+
+class CSqlTransaction {
+public:
+  CSqlTransaction();
+  ~CSqlTransaction();
+  CSqlTransaction(const CSqlTransaction&) = delete;
+  CSqlTransaction& operator=(const CSqlTransaction&) = delete;
+
+  void Commit();
+  // True while this object holds a transaction of its own.
+  bool Owned() const { return m_bOwned; }
+
+private:
+  bool m_bOwned = false;
+};
