@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench fuzz screenshots clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: deps
 
 demo: build
 	@scripts/demo
+
+# The pictures of the dialogs in the README, drawn offscreen.
+screenshots: build
+	build/bin/dialogs --screenshots docs/dialogs
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF

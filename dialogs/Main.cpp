@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -31,6 +32,7 @@ namespace {
 bool ConnectDatabase() {
   try {
     GInitHost();
+    GMessageLogOpen(0, "Dialogs", nullptr);
     GCreateDataModules();
     GLoadSettings();
     return GDbConnect(true);
@@ -60,12 +62,18 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   GInstallQtDialogs();
-  GMessageLogOpen(0, "Dialogs", nullptr);
   g_sProgramTitle = "Velqor Dialoge";
 
   // The pictures show the dialogs as they look without a database: centred, no saved names.
-  if (bScreenshots) return GWriteScreenshots(aArgs[1]);
+  // Their messages log lives in a folder of its own, so that the counters start at 1.
+  if (bScreenshots) {
+    QTemporaryDir logDir;
+    g_sStartDir = GFromQString(logDir.path());
+    GMessageLogOpen(0, "Dialogs", nullptr);
+    return GWriteScreenshots(aArgs[1]);
+  }
 
+  // The messages log below the start directory, which the host set-up fixes first.
   const bool bConnected = ConnectDatabase();
   const QString sStatus =
       bConnected ? QString::fromUtf8("Verbunden mit ") + GToQString(g_Qalmo.mssqldatabase.empty()

@@ -59,6 +59,11 @@ TMessageBoxWindow::TMessageBoxWindow(TGlobalMessageBox& box, QWidget* pParent)
     : QDialog(pParent), m_Box(box) {
   setObjectName("GlobalMessageBox");
   setSizeGripEnabled(true);
+  // The form was designed for an 8-point font of 11 pixels with lines 14 pixels apart; the
+  // model's height arithmetic and its 75-pixel buttons assume that size.
+  QFont formFont = font();
+  formFont.setPixelSize(11);
+  setFont(formFont);
   Label1 = new QLabel(QString::fromUtf8("Mitteilung"), this);
   Label1->setObjectName("Label1");
   MsgCnt = NewCounter(this, "MsgCnt", "1");

@@ -1,11 +1,13 @@
 #pragma once
 // The input dialog in its terminal form, for the console: a prompt line on standard error with
-// the default in brackets; Enter keeps the default. A GUI program installs its dialogs in place
-// of the prompts once at start-up (GSetInputDialogs), so the code that asks questions gets a
-// window there and a prompt in the console without knowing which. With a password character nothing typed is
+// the default in brackets; Enter keeps the default. With a password character nothing typed is
 // shown and the default appears masked. With no terminal on standard input, or at the end of
 // input, the question counts as cancelled at once, so nothing blocks a scheduled run.
 // Main thread only.
+//
+// A GUI program installs its dialogs in place of the prompts once at start-up
+// (GSetInputDialogs), so the code that asks questions gets a window there and a prompt in the
+// console without knowing which.
 
 #include <string>
 
