@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "calendar/DateTexts.h"
 #include "calendar/Holidays.h"
 #include "common/Host.h"
 #include "common/Translation.h"

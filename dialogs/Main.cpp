@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "common/Globals.h"
-#include "common/Host.h"
 #include "config/Settings.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
@@ -22,6 +21,7 @@
 #include "dialogs/Screenshots.h"
 #include "forms/QtDialogs.h"
 #include "forms/QtText.h"
+#include "log/HostServices.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 

@@ -21,6 +21,7 @@
 #include "forms/Rights.h"
 #include "forms/WindowPos.h"
 #include "log/MessageBox.h"
+#include "log/TranslationLoad.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 #include "common/Globals.h"
 #include "common/Translation.h"
 #include "forms/Eingabe.h"

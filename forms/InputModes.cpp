@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 

@@ -9,6 +9,7 @@
 #include "db/DbMessages.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "platform/sqlclient/sqlite/SqliteFaults.h"
 
 std::string TestFileText(const std::string& sFile) {

@@ -6,6 +6,7 @@
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/sqlite/SqliteFaults.h"
