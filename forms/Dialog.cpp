@@ -190,6 +190,7 @@ void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
 }
 
 void TDialog::showEvent(QShowEvent* pEvent) {
+  m_bShown = true;
   setAttribute(Qt::WA_DeleteOnClose, m_bFreeOnClose);
   WatchKeys();
   RunHandler([this] { LoadWindowPos(); });
@@ -225,7 +226,7 @@ void TDialog::LoadWindowPos() {
 
 void TDialog::SaveWindowPos() {
   // Without a connection there is nowhere to save to; the next show centres the dialog.
-  if (!Connected()) return;
+  if (!Connected() || !m_bShown) return;
   const int iBnr = static_cast<int>(g_dCurrentBnr);
   const TDateTime dtFrom = EncodeDate(2000, 1, 1);
   GConfigWrite(WPOS_X + m_sDesignCaption, IntToStr(x()), iBnr, nullptr, "", dtFrom);

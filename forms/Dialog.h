@@ -101,4 +101,5 @@ private:
   QMenu* m_pPopupMenuTranslate = nullptr;
   QAction* m_pPopupMenuUmbenennen = nullptr;
   QPointer<QObject> m_pPopupComponent;   // the component whose menu is open
+  bool m_bShown = false;                 // a window never shown has no place to save
 };

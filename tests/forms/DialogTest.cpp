@@ -222,8 +222,11 @@ protected:
 };
 
 TEST_F(DialogDbTest, CreationWritesAnAuditRow) {
-  TTestDialog dialog;
-  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Testdialog'"), "1");
+  {
+    TTestDialog dialog;
+    EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Testdialog'"), "1");
+  }
+  EXPECT_EQ(GConfigRead("WPOS_X_Testdialog"), "") << "a dialog never shown saves no place";
 }
 
 TEST_F(DialogDbTest, SavedPlaceIsKeptOnTheDesktop) {
