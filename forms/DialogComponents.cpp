@@ -1,6 +1,12 @@
 #include "forms/DialogComponents.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,10 +30,20 @@ bool IsComponent(const QObject* p) {
   return !sName.isEmpty() && !sName.startsWith(QLatin1String("qt_"));
 }
 
+// Widgets that Qt builds from parts of its own (the scroll buttons of a tab bar, the views
+// of a calendar, the editor of a spin box ...); the parts are no components, named or not.
+bool IsCompound(const QObject* p) {
+  return qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+         qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+         qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QAbstractButton*>(p) ||
+         qobject_cast<const QLineEdit*>(p) || qobject_cast<const QTextEdit*>(p) ||
+         qobject_cast<const QPlainTextEdit*>(p);
+}
+
 void AddComponents(const QObject* pParent, std::vector<QObject*>& aComponents) {
   for (QObject* pChild : pParent->children()) {
     if (IsComponent(pChild)) aComponents.push_back(pChild);
-    AddComponents(pChild, aComponents);
+    if (!IsCompound(pChild)) AddComponents(pChild, aComponents);
   }
 }
 

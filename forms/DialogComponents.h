@@ -3,8 +3,9 @@
 // translates and lets the user rename.
 //
 // A component is a child object of the dialog (at any depth) with an object name that is not
-// one of Qt's own ("qt_..."); unnamed children such as the parts of a calendar widget or the
-// buttons inside a radio group are not components. Components are visited depth first in the
+// one of Qt's own ("qt_..."); unnamed children such as the buttons inside a radio group are
+// not components, nor is anything inside a widget that Qt builds from parts (tab bars, item
+// views, spin boxes, combo boxes, calendars, buttons, line and text edits). Components are visited depth first in the
 // order of creation, which is the order their texts are collected and translated in.
 //
 // The class a component stands for is the string of its dynamic property "vclClass" when set,

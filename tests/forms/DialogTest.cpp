@@ -1,5 +1,9 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +113,54 @@ TEST_F(DialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
   EXPECT_EQ(dialog.Suchen->toolTip(), "Find employee");
   EXPECT_EQ(dialog.Name->text(), "Surname") << "the hint's entry keeps later texts in step";
   EXPECT_EQ(dialog.Aktiv->text(), "Active");
+}
+
+TEST_F(DialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
+  g_slTranslation.Add("Datum=Date");
+  g_slTranslation.Add("Gehen=Leave");
+  g_slTranslation.Add("Zeitmodell=Time model");
+  g_slTranslation.Add("Schicht=Shift");
+  g_slTranslation.Add("Allgemein=General");
+  class TKindsDialog : public TDialog {
+  public:
+    TKindsDialog() : TDialog("Arten") {
+      setObjectName("KindsDialog");
+      auto* pLayout = new QVBoxLayout(this);
+      Grid = new QTableWidget(1, 2, this);
+      Grid->setObjectName("DBGrid1");
+      Grid->setHorizontalHeaderLabels({"Datum", "Gehen"});
+      Group = new QGroupBox("Zeitmodell", this);
+      Group->setObjectName("DBRadioGroup1");
+      Group->setProperty(VCL_CLASS_PROPERTY, "TDBRadioGroup");
+      auto* pGroupLayout = new QVBoxLayout(Group);
+      for (const char* psz : {"Gleitzeit", "Schicht"}) pGroupLayout->addWidget(new QRadioButton(psz, Group));
+      Tabs = new QTabWidget(this);
+      auto* pPage = new QWidget;
+      pPage->setObjectName("TabSheet1");
+      pPage->setProperty(VCL_CLASS_PROPERTY, "TTabSheet");
+      Tabs->addTab(pPage, "Allgemein");
+      pLayout->addWidget(Grid);
+      pLayout->addWidget(Group);
+      pLayout->addWidget(Tabs);
+      Loaded();
+    }
+    QTableWidget* Grid;
+    QGroupBox* Group;
+    QTabWidget* Tabs;
+  } dialog;
+  const std::vector<std::string> aTexts = {"Arten", "Umbenennen", "Datum", "Gehen", "Zeitmodell",
+                                           "Gleitzeit", "Schicht", "Allgemein"};
+  ASSERT_EQ(dialog.m_slTexts.Count(), static_cast<int>(aTexts.size()))
+      << "nothing of the tab bar's own scroll buttons";
+  for (size_t i = 0; i < aTexts.size(); ++i) EXPECT_EQ(dialog.m_slTexts[static_cast<int>(i)], aTexts[i]);
+  EXPECT_EQ(dialog.Grid->horizontalHeaderItem(0)->text(), "Date");
+  EXPECT_EQ(dialog.Grid->horizontalHeaderItem(1)->text(), "Leave");
+  EXPECT_EQ(dialog.Group->title(), "Time model");
+  const QList<QRadioButton*> aItems = dialog.Group->findChildren<QRadioButton*>();
+  ASSERT_EQ(aItems.size(), 2);
+  EXPECT_EQ(aItems[0]->text(), "Gleitzeit");
+  EXPECT_EQ(aItems[1]->text(), "Shift");
+  EXPECT_EQ(dialog.Tabs->tabText(0), "General");
 }
 
 TEST_F(DialogTest, RenameIsOfferedForLabelsAndCheckBoxesButNotForTagMinusOne) {
