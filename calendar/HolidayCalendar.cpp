@@ -3,9 +3,11 @@
 #include <array>
 
 #include "calendar/Holidays.h"
+#include "calendar/HolidaysLaw.h"
 #include "common/Host.h"
 #include "common/Translation.h"
 #include "config/ConfigTable.h"
+#include "config/SystemConfig.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/SharedTable.h"
@@ -122,7 +124,8 @@ void SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion) {
   std::array<TDateTime, FEIERTAGE_SLOTS> adDates{};
   std::array<std::string, FEIERTAGE_SLOTS> asNames;
   std::array<std::string, FEIERTAGE_SLOTS> asDayTypes;
-  GGetFeiertage(iYear, sRegion, adDates, asNames, asDayTypes);
+  (g_SysConfig.FEIERTAGEGESETZ ? GGetFeiertageGesetz : GGetFeiertage)(iYear, sRegion, adDates,
+                                                                      asNames, asDayTypes);
 
   for (int i = 0; i < FEIERTAGE_SLOTS && adDates[i] != 0.0; ++i) {
     std::string sError;

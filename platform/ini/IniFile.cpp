@@ -7,8 +7,6 @@
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 
-#include <exception>
-
 namespace {
 
 // The name of a section header line, or false when the line is none.
@@ -222,14 +220,13 @@ void TIniFile::Save() {
   m_bModified = false;
 }
 
-CIniUpdate::~CIniUpdate() noexcept(false) {
-  if (std::uncaught_exceptions() > m_iUncaught) {
-    try {
-      m_Ini.EndUpdate();
-    } catch (...) {
-      // already unwinding: the first error is the one the caller needs
-    }
-    return;
+void TIniFile::CancelUpdate() noexcept {
+  if (m_iUpdateDepth == 0 || --m_iUpdateDepth > 0) return;
+  try {
+    Reload();
+  } catch (...) {
+    // Only memory can run out here; the lines stay empty until the next read of the file.
+    m_Lines.Clear();
+    m_bModified = false;
   }
-  m_Ini.EndUpdate();
 }

@@ -10,7 +10,7 @@
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "platform/sqlclient/SqlFaults.h"
 
 std::string TestFileText(const std::string& sFile) {
   std::ifstream in(sFile, std::ios::binary);
@@ -57,7 +57,7 @@ void CDbTest::SetUp() {
 
 void CDbTest::TearDown() {
   GFreeAllDataModules();
-  SetSqliteFailAfter(-1);
+  SetSqlFailAfter(-1);
   g_pfnDbMessageBox = nullptr;
   g_pfnDbWait = nullptr;
   g_pfnDbProcessEnd = nullptr;
