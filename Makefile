@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # Debian's own compiler and linker flags for packages, with every hardening feature.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build test demo bench fuzz install package clean
+.PHONY: all deps build test demo bench fuzz screenshots install package clean
 
 all: build
 
@@ -47,6 +47,10 @@ package: deps
 
 demo: build
 	@scripts/demo
+
+# The pictures of the dialogs in the README, drawn offscreen.
+screenshots: build
+	build/bin/dialogs --screenshots docs/dialogs
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF

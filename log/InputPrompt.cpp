@@ -24,7 +24,15 @@ std::string PromptText(const std::string& sPrompt) {
   return sText;
 }
 
+TInputTextFn g_pfnInputText = nullptr;
+TInputDateFn g_pfnInputDate = nullptr;
+
 }  // namespace
+
+void GSetInputDialogs(TInputTextFn pfnInputText, TInputDateFn pfnInputDate) {
+  g_pfnInputText = pfnInputText;
+  g_pfnInputDate = pfnInputDate;
+}
 
 bool GInputTextQuery(const std::string& sPrompt, const std::string& sDefault,
                      const std::string& sPasswordChar, std::string& sAnswer) {
@@ -43,12 +51,23 @@ bool GInputTextQuery(const std::string& sPrompt, const std::string& sDefault,
 
 std::string GInputText(const std::string& sPrompt, const std::string& sDefault,
                        const std::string& sPasswordChar) {
+  if (g_pfnInputText != nullptr) return g_pfnInputText(sPrompt, sDefault, sPasswordChar);
+  return GInputTextPrompt(sPrompt, sDefault, sPasswordChar);
+}
+
+std::string GInputTextPrompt(const std::string& sPrompt, const std::string& sDefault,
+                             const std::string& sPasswordChar) {
   std::string sAnswer;
   if (GInputTextQuery(GTranslate(sPrompt), sDefault, sPasswordChar, sAnswer)) return sAnswer;
   return sDefault;
 }
 
 TDateTime GInputDate(const std::string& sPrompt, TDateTime dtDefault) {
+  if (g_pfnInputDate != nullptr) return g_pfnInputDate(sPrompt, dtDefault);
+  return GInputDatePrompt(sPrompt, dtDefault);
+}
+
+TDateTime GInputDatePrompt(const std::string& sPrompt, TDateTime dtDefault) {
   std::string sText = DateToStr(dtDefault);
   for (;;) {
     if (!GInputTextQuery(sPrompt, sText, "", sText)) return 0;

@@ -106,3 +106,30 @@ TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string InstalledText(const std::string& sPrompt, const std::string& sDefault,
+                          const std::string& sPasswordChar) {
+  return "window:" + sPrompt + "|" + sDefault + "|" + sPasswordChar;
+}
+
+TDateTime InstalledDate(const std::string&, TDateTime dtDefault) { return dtDefault + 1; }
+
+TEST(InputPrompt, InstalledDialogsTakeOverAndNullRestoresTheTerminal) {
+  GSetInputDialogs(InstalledText, InstalledDate);
+  EXPECT_EQ(GInputText("Host:", "alt", "*"), "window:Host:|alt|*");
+  EXPECT_EQ(GInputDate("ab:", 100), 101);
+  GSetInputDialogs(nullptr, nullptr);
+  // Back at the terminal prompt, which keeps the default at the end of input.
+  TChild child = StartWithClosedStdin([] {
+    WriteChildResult(GInputText("Host:", "alt", ""));
+    return 0;
+  });
+  std::string sErr, sResult;
+  EXPECT_EQ(FinishChild(child, &sErr, &sResult), 0);
+  EXPECT_NE(sErr.find("Host: [alt]: "), std::string::npos) << sErr;
+  EXPECT_EQ(sResult, "alt");
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The dialogs and message box kinds that the program `dialogs` offers: one entry per button of
+// its main window and per picture of `dialogs --screenshots`. New entries go into
+// GDialogEntries (DialogList.cpp) and nowhere else.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TDialogEntry {
+  std::string sFile;              // picture name without ".png"
+  std::string sCaption;           // the main window's button (UTF-8)
+  std::function<void()> pfnOpen;  // opens the dialog modally and returns when it is closed
+};
+
+std::vector<TDialogEntry> GDialogEntries();

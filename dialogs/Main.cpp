@@ -1,0 +1,88 @@
+// The program dialogs: every dialog of the product's library and every kind of message box
+// from one main window, to try with mouse and keyboard. Started in a working directory with a
+// qalmo.ini (for example the demo's, client=sqlite) it connects to that database, so that
+// window positions are saved per user and dialogs write their audit rows; without one it asks
+// for the settings in its dialogs and works on without a database when none can be reached.
+//
+//   dialogs                     the main window
+//   dialogs --screenshots DIR   a PNG of every dialog into DIR, offscreen if need be; exit 0
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "common/Globals.h"
+#include "config/Settings.h"
+#include "db/DataModules.h"
+#include "db/DbConnect.h"
+#include "dialogs/MainWindow.h"
+#include "dialogs/Screenshots.h"
+#include "forms/QtDialogs.h"
+#include "forms/QtText.h"
+#include "log/HostServices.h"
+#include "log/MessageBox.h"
+#include "platform/errors/Errors.h"
+
+namespace {
+
+// Settings and connection as every program of the product starts them; false when the
+// program works on without a database.
+bool ConnectDatabase() {
+  try {
+    GInitHost();
+    GMessageLogOpen(0, "Dialogs", nullptr);
+    GCreateDataModules();
+    GLoadSettings();
+    return GDbConnect(true);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "dialogs: %s\n", e.Message().c_str());
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const QStringList aArgs = [&] {
+    QStringList a;
+    for (int i = 1; i < argc; ++i) a << QString::fromLocal8Bit(argv[i]);
+    return a;
+  }();
+  const bool bScreenshots = aArgs.size() == 2 && aArgs[0] == "--screenshots";
+  if (!aArgs.isEmpty() && !bScreenshots) {
+    std::fprintf(stderr, "Aufruf: dialogs [--screenshots VERZEICHNIS]\n");
+    return 2;
+  }
+  // Pictures need no display: without one they are drawn offscreen.
+  if (bScreenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  QApplication app(argc, argv);
+  GInstallQtDialogs();
+  g_sProgramTitle = "Velqor Dialoge";
+
+  // The pictures show the dialogs as they look without a database: centred, no saved names.
+  // Their messages log lives in a folder of its own, so that the counters start at 1.
+  if (bScreenshots) {
+    QTemporaryDir logDir;
+    g_sStartDir = GFromQString(logDir.path());
+    GMessageLogOpen(0, "Dialogs", nullptr);
+    return GWriteScreenshots(aArgs[1]);
+  }
+
+  // The messages log below the start directory, which the host set-up fixes first.
+  const bool bConnected = ConnectDatabase();
+  const QString sStatus =
+      bConnected ? QString::fromUtf8("Verbunden mit ") + GToQString(g_Qalmo.mssqldatabase.empty()
+                                                                         ? g_Qalmo.host
+                                                                         : g_Qalmo.mssqldatabase)
+                 : QString::fromUtf8("Ohne Datenbank: Fensterpositionen werden nicht gespeichert.");
+  TMainWindow window(sStatus);
+  window.show();
+  const int iResult = app.exec();
+  GFreeDataModules();
+  return iResult;
+}

@@ -1,0 +1,65 @@
+#include "dialogs/Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "dialogs/DialogList.h"
+#include "dialogs/MainWindow.h"
+
+namespace {
+
+constexpr int kTitleHeight = 26;
+
+// The window with a plain title bar above it.
+QImage Picture(QWidget& window) {
+  const QPixmap content = window.grab();
+  QImage image(content.width(), content.height() + kTitleHeight, QImage::Format_ARGB32);
+  image.fill(QColor(0, 0, 128));
+  QPainter painter(&image);
+  painter.drawPixmap(0, kTitleHeight, content);
+  painter.setPen(Qt::white);
+  QFont font = window.font();
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(8, 0, content.width() - 16, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
+  return image;
+}
+
+bool Save(QWidget& window, const QString& sFile) { return Picture(window).save(sFile, "PNG"); }
+
+}  // namespace
+
+int GWriteScreenshots(const QString& sDir) {
+  QDir().mkpath(sDir);
+  int iFailed = 0;
+  {
+    TMainWindow mainWindow(QString::fromUtf8("Ohne Datenbank (Bilder)"));
+    mainWindow.show();
+    QApplication::processEvents();
+    if (!Save(mainWindow, sDir + "/hauptfenster.png")) ++iFailed;
+  }
+  for (const TDialogEntry& entry : GDialogEntries()) {
+    const QString sFile = sDir + "/" + QString::fromStdString(entry.sFile) + ".png";
+    bool bSaved = false;
+    // The dialog runs its own modal loop; the picture is taken from inside it, once it is
+    // laid out, and the dialog closed as the user would with Escape.
+    QTimer::singleShot(100, [&] {
+      QWidget* pModal = QApplication::activeModalWidget();
+      if (pModal == nullptr) return;
+      bSaved = Save(*pModal, sFile);
+      pModal->close();
+    });
+    entry.pfnOpen();
+    if (!bSaved) {
+      std::fprintf(stderr, "dialogs: no picture of %s\n", entry.sFile.c_str());
+      ++iFailed;
+    }
+  }
+  return iFailed == 0 ? 0 : 1;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// `dialogs --screenshots DIR`: opens every entry of GDialogEntries in turn, takes a picture of
+// the dialog it shows (with a drawn title bar, since offscreen windows have none) and closes
+// it again; the pictures are DIR/<entry>.png, and DIR/hauptfenster.png shows the main window.
+
+#include <QString>
+
+// 0 when every picture was written; otherwise 1 after naming the missing ones on stderr.
+int GWriteScreenshots(const QString& sDir);

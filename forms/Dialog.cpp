@@ -1,0 +1,283 @@
+#include "forms/Dialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "common/Globals.h"
+#include "common/Translation.h"
+#include "config/ConfigTable.h"
+#include "db/AuditRows.h"
+#include "db/DataModules.h"
+#include "db/SqlConnection.h"
+#include "forms/DialogComponents.h"
+#include "forms/Eingabe.h"
+#include "forms/QtText.h"
+#include "forms/Rights.h"
+#include "forms/WindowPos.h"
+#include "log/MessageBox.h"
+#include "log/TranslationLoad.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Text.h"
+
+bool g_bMdiMode = false;
+
+namespace {
+
+bool PlatformCtrlShiftDown() {
+  const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+  return (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier);
+}
+
+bool Connected() { return QalmoDS != nullptr && QalmoDS->m_dbExpressQalmo.Connected(); }
+
+// An event handler must not let an exception into Qt's event loop. The library's own silent
+// exception ends the operation after its report; anything else is reported here.
+template <typename F>
+void RunHandler(F fn) {
+  try {
+    fn();
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    GMessageBox(std::string("Exception ") + e.ClassName() + ", " + e.Message(), 0x10);
+  }
+}
+
+}  // namespace
+
+bool (*g_pfnCtrlShiftDown)() = PlatformCtrlShiftDown;
+
+TDialog::TDialog(const std::string& sDesignCaption, bool bSizeable, QWidget* pParent)
+    : QDialog(pParent), m_sDesignCaption(sDesignCaption), m_bSizeable(bSizeable) {
+  setWindowTitle(GToQString(sDesignCaption));
+  m_pPopupMenuTranslate = new QMenu(this);
+  m_pPopupMenuTranslate->setObjectName("PopupMenuTranslate");
+  m_pPopupMenuUmbenennen = new QAction(QString::fromUtf8("Umbenennen"), m_pPopupMenuTranslate);
+  m_pPopupMenuUmbenennen->setObjectName("PopupMenuUmbenennen");
+  m_pPopupMenuTranslate->addAction(m_pPopupMenuUmbenennen);
+  connect(m_pPopupMenuUmbenennen, &QAction::triggered, this,
+          [this] { PopupMenuUmbenennenClick(); });
+}
+
+TDialog::~TDialog() {
+  if (g_bTerminating || g_bUnattended) return;
+  try {
+    SaveWindowPos();
+  } catch (...) {
+    // A dialog that goes away must not fail for its position; the next show centres it.
+  }
+}
+
+std::string TDialog::Caption() const { return GFromQString(windowTitle()); }
+void TDialog::SetCaption(const std::string& sCaption) { setWindowTitle(GToQString(sCaption)); }
+
+int TDialog::ShowModal() { return exec(); }
+
+void TDialog::reject() { done(MR_CANCEL); }
+
+void TDialog::Loaded() {
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  m_iDesignWidth = width();
+  m_iDesignHeight = height();
+  if (m_bMinDesignSize) setMinimumSize(m_iDesignWidth, m_iDesignHeight);
+
+  m_slTexts.Clear();
+  m_slNames.Clear();
+  CollectTexts();
+  TranslateTexts();
+  AttachRenameHooks();
+  if (!m_bSizeable) {
+    // Translated texts may be longer than the German ones; the dialog keeps its design size
+    // unless they need more.
+    adjustSize();
+    setFixedSize(std::max(width(), m_iDesignWidth), std::max(height(), m_iDesignHeight));
+  }
+
+  if (Connected()) GLogInsert(2, Caption(), "", Now(), g_dCurrentBnr, "");
+  if (!(g_Qalmo.diagnosemodus && g_pfnCtrlShiftDown()))
+    SetCaption(Caption() + " " + DIALOG_VERSION_TEXT);
+  WatchKeys();
+}
+
+void TDialog::CollectTexts() {
+  m_slNames.Add(GFromQString(objectName()));
+  m_slTexts.Add(Caption());
+  for (QObject* pComponent : GDialogComponents(this)) {
+    const std::string sClass = GComponentClass(pComponent);
+    const std::string sName = GFromQString(pComponent->objectName());
+    for (const std::string& sText : GComponentTexts(pComponent, sClass)) {
+      m_slNames.Add(sName);
+      m_slTexts.Add(sText);
+    }
+  }
+}
+
+void TDialog::TranslateTexts() {
+  int iIndex = 0;
+  SetCaption(GTranslate(m_slTexts[iIndex++]));
+  for (QObject* pComponent : GDialogComponents(this)) {
+    const std::string sClass = GComponentClass(pComponent);
+    const int iParts = static_cast<int>(GComponentTexts(pComponent, sClass).size());
+    const bool bKeep = GComponentTag(pComponent) == -1 && GKeepsTextWithTagMinusOne(sClass);
+    for (int iPart = 0; iPart < iParts && iIndex < m_slTexts.Count(); ++iPart, ++iIndex) {
+      if (!bKeep) GSetComponentText(pComponent, sClass, iPart, GTranslate(m_slTexts[iIndex]));
+    }
+  }
+}
+
+void TDialog::AttachRenameHooks() {
+  for (QObject* pComponent : GDialogComponents(this)) {
+    auto* pWidget = qobject_cast<QWidget*>(pComponent);
+    const std::string sClass = GComponentClass(pComponent);
+    if (pWidget == nullptr || GComponentTag(pComponent) == -1) continue;
+    const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
+    if (aTexts.empty() || aTexts[0].empty()) continue;
+    if (GRenamesByDoubleClick(sClass)) pWidget->setProperty("renameByDoubleClick", true);
+    // A widget that brings its own context menu keeps it.
+    if (GRenamesByPopup(sClass) && pWidget->contextMenuPolicy() != Qt::CustomContextMenu &&
+        pWidget->contextMenuPolicy() != Qt::ActionsContextMenu) {
+      pWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(pWidget, &QWidget::customContextMenuRequested, this, [this, pWidget](const QPoint& pt) {
+        m_pPopupComponent = pWidget;
+        m_pPopupMenuTranslate->popup(pWidget->mapToGlobal(pt));
+      });
+    }
+  }
+}
+
+void TDialog::WatchKeys() {
+  // Key preview: every key of a child passes the form first. Widgets added after Loaded()
+  // are picked up when the dialog is shown.
+  for (QWidget* pChild : findChildren<QWidget*>()) pChild->installEventFilter(this);
+}
+
+void TDialog::PopupMenuUmbenennenClick() {
+  QObject* pComponent = m_pPopupComponent;
+  if (pComponent != nullptr) RunHandler([&] { RenameCaption(pComponent, true); });
+}
+
+void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
+  const int iRights = GCheckRights(g_sCurrentUser, g_sCurrentPassword, "CONFIGBESCHR", true, false);
+  if ((iRights & RIGHT_UPDATE) == 0) {
+    if (bTell) GMessageBox(Cp1252("Sie haben keine Berechtigung zum Ändern der Beschriftungen!"), 0x40);
+    return;
+  }
+  const std::string sName = GFromQString(pComponent->objectName());
+  int iIndex = -1;
+  for (int i = 0; i < m_slNames.Count(); ++i)
+    if (m_slNames[i] == sName) iIndex = i;
+  if (iIndex < 0) return;
+  const std::string sSource = m_slTexts[iIndex];
+  const std::string sClass = GComponentClass(pComponent);
+  const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
+
+  std::string sNew;
+  {
+    TEingabe dialog(this);
+    dialog.SetPrompt(GTranslate("Neue Beschriftung eingeben"));
+    dialog.Edit1->setText(GToQString(GTranslate(aTexts.empty() ? "" : aTexts[0])));
+    if (dialog.ShowModal() != MR_OK) return;
+    sNew = GFromQString(dialog.Edit1->text());
+  }
+  GSetUserTranslation("Qalmo.txt", sSource, sNew, g_iSprache);
+  if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, sNew);
+}
+
+void TDialog::showEvent(QShowEvent* pEvent) {
+  m_bShown = true;
+  setAttribute(Qt::WA_DeleteOnClose, m_bFreeOnClose);
+  WatchKeys();
+  RunHandler([this] { LoadWindowPos(); });
+  QDialog::showEvent(pEvent);
+}
+
+void TDialog::closeEvent(QCloseEvent* pEvent) {
+  setAttribute(Qt::WA_DeleteOnClose, m_bFreeOnClose);
+  QDialog::closeEvent(pEvent);
+}
+
+void TDialog::LoadWindowPos() {
+  TSavedWindowPos saved;
+  if (Connected()) {
+    const int iBnr = static_cast<int>(g_dCurrentBnr);
+    saved.sX = GConfigRead(WPOS_X + m_sDesignCaption, iBnr, false, 0);
+    saved.sY = GConfigRead(WPOS_Y + m_sDesignCaption, iBnr, false, 0);
+    if (m_bSizeable) {
+      saved.sW = GConfigRead(WPOS_W + m_sDesignCaption, iBnr, false, 0);
+      saved.sH = GConfigRead(WPOS_H + m_sDesignCaption, iBnr, false, 0);
+    }
+  }
+  const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (pScreen == nullptr) return;
+  const QRect rcAvail = pScreen->availableGeometry();
+  const QRect rcScreen = pScreen->geometry();
+  const TWindowRect rc = GPlaceWindow(saved, {x(), y(), width(), height()},
+                                      {rcAvail.left(), rcAvail.top(), rcAvail.width(), rcAvail.height()},
+                                      rcScreen.width(), rcScreen.height());
+  move(rc.iLeft, rc.iTop);
+  if (m_bSizeable) resize(rc.iWidth, rc.iHeight);
+}
+
+void TDialog::SaveWindowPos() {
+  // Without a connection there is nowhere to save to; the next show centres the dialog.
+  if (!Connected() || !m_bShown) return;
+  const int iBnr = static_cast<int>(g_dCurrentBnr);
+  const TDateTime dtFrom = EncodeDate(2000, 1, 1);
+  GConfigWrite(WPOS_X + m_sDesignCaption, IntToStr(x()), iBnr, nullptr, "", dtFrom);
+  GConfigWrite(WPOS_Y + m_sDesignCaption, IntToStr(y()), iBnr, nullptr, "", dtFrom);
+  if (m_bSizeable) {
+    GConfigWrite(WPOS_W + m_sDesignCaption, IntToStr(width()), iBnr, nullptr, "", dtFrom);
+    GConfigWrite(WPOS_H + m_sDesignCaption, IntToStr(height()), iBnr, nullptr, "", dtFrom);
+  }
+}
+
+bool TDialog::FormKeyDown(QKeyEvent* pEvent) {
+  const int iKey = pEvent->key();
+  if (m_bNoKeyNavigation == 0) {
+    QWidget* pActive = focusWidget();
+    const std::string sClass = pActive != nullptr ? GComponentClass(pActive) : "";
+    const bool bNavigates = pActive != nullptr && sClass != "TRichEdit" && sClass != "TStringGrid";
+    if (bNavigates && (iKey == Qt::Key_Return || iKey == Qt::Key_Enter || iKey == Qt::Key_Down)) {
+      // Posted, as the platform's next-control message was: the key still reaches the field
+      // (Enter presses the default button).
+      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
+      if (iKey == Qt::Key_Down) return true;
+    } else if (bNavigates && iKey == Qt::Key_Up) {
+      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(false); }, Qt::QueuedConnection);
+      return true;
+    }
+  }
+  if (iKey == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  return false;
+}
+
+void TDialog::keyPressEvent(QKeyEvent* pEvent) {
+  // A key of a child that the child left alone comes here after the preview has seen it.
+  QWidget* pFocus = focusWidget();
+  const bool bPreviewed = pFocus != nullptr && pFocus != this;
+  if (bPreviewed || !FormKeyDown(pEvent)) QDialog::keyPressEvent(pEvent);
+}
+
+bool TDialog::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  // Only keys of this window: its popup menu and the dialogs it opens are windows of their own.
+  auto* pWidget = qobject_cast<QWidget*>(pWatched);
+  if (pWidget == nullptr || pWidget->window() != this) return QDialog::eventFilter(pWatched, pEvent);
+  if (pEvent->type() == QEvent::KeyPress && isVisible()) {
+    auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    if (FormKeyDown(pKey)) return true;
+  } else if (pEvent->type() == QEvent::MouseButtonDblClick &&
+             pWatched->property("renameByDoubleClick").toBool()) {
+    RunHandler([&] { RenameCaption(pWatched, false); });
+    return true;
+  }
+  return QDialog::eventFilter(pWatched, pEvent);
+}
