@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include "db/DataModules.h"
+#include "db/SqlConnection.h"
 #include "dialogs/SampleDialog.h"
+#include "dialogs/regionen/RegionenDialog.h"
 #include "forms/Eingabe.h"
 #include "forms/InputModes.h"
 #include "forms/Kalender.h"
@@ -34,6 +37,19 @@ void OpenEingabe(const char* pszPrompt, int iMode, int iDecimals, const char* ps
 
 void Message(const char* pszText, int iFlags, const char* pszButtons = "") {
   GMessageBox(Cp1252(pszText), iFlags, Cp1252(pszButtons));
+}
+
+// The regions' window on the database the program connected to at its start (qalmo.ini).
+void OpenRegionen() {
+  if (QalmoDS == nullptr || !QalmoDS->m_dbExpressQalmo.Connected()) {
+    Message("Keine Datenbank verbunden: Regionen können nicht gepflegt werden.|"
+            "Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.",
+            0x30);
+    return;
+  }
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  dialog.ShowModal();
 }
 
 }  // namespace
@@ -64,6 +80,7 @@ std::vector<TDialogEntry> GDialogEntries() {
          TSampleDialog dialog;
          dialog.ShowModal();
        }},
+      {"regionen-pflegen", "Regionen pflegen", OpenRegionen},
       {"mitteilung-ok", "Mitteilung (0x40)",
        [] { Message("Es wird eine MS-SQL-Datenbank benutzt.", 0x40); }},
       {"mitteilung-ok-abbruch", "OK / Abbruch (0x41)",

@@ -10,6 +10,7 @@
 
 #include "dialogs/DialogList.h"
 #include "dialogs/MainWindow.h"
+#include "dialogs/RegionenScreenshots.h"
 
 namespace {
 
@@ -61,5 +62,6 @@ int GWriteScreenshots(const QString& sDir) {
       ++iFailed;
     }
   }
+  if (!GWriteRegionenScreenshots(sDir)) ++iFailed;
   return iFailed == 0 ? 0 : 1;
 }

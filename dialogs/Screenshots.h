@@ -2,6 +2,8 @@
 // `dialogs --screenshots DIR`: opens every entry of GDialogEntries in turn, takes a picture of
 // the dialog it shows (with a drawn title bar, since offscreen windows have none) and closes
 // it again; the pictures are DIR/<entry>.png, and DIR/hauptfenster.png shows the main window.
+// The regions' window is drawn on a demo database of its own (dialogs/RegionenScreenshots.h):
+// DIR/regionen.png, regionen-pflichtfeld.png and dbcontrols.png.
 
 #include <QString>
 

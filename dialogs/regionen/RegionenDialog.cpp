@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -39,8 +40,15 @@ QString CalendarText(const std::string& sKalender) {
   return sKalender == "1" ? Tx("Ja") : sKalender == "0" ? Tx("Nein") : QString();
 }
 
-QLabel* BuddyLabel(const char* pszText, QWidget* pBuddy) {
-  auto* pLabel = new QLabel(Tx(pszText));
+// The dialog form collects, translates and offers for renaming only named widgets.
+template <class TWidget>
+TWidget* Named(TWidget* pWidget, const char* pszName) {
+  pWidget->setObjectName(QString::fromLatin1(pszName));
+  return pWidget;
+}
+
+QLabel* BuddyLabel(const char* pszName, const char* pszText, QWidget* pBuddy) {
+  auto* pLabel = Named(new QLabel(Tx(pszText)), pszName);
   pLabel->setBuddy(pBuddy);
   return pLabel;
 }
@@ -57,7 +65,11 @@ QLabel* LegendSwatch(const QColor& cl) {
 
 }  // namespace
 
-TRegionenDialog::TRegionenDialog(QWidget* pParent) : QDialog(pParent) {
+TRegionenDialog::TRegionenDialog(QWidget* pParent)
+    : TDialog("Regionen und Feiertagskalender", true, pParent) {
+  setObjectName("RegionenDialog");
+  // The list, the Ja/Nein box and the year use Enter and the arrows themselves.
+  m_bNoKeyNavigation = 1;
   m_qRegionen.EnableDelta();
   m_qRegionen.SetDeltaTable("PZBUNDES");
   m_qRegionen.GetDeltaKeyFields().Add("BUNDESLAND");
@@ -75,6 +87,7 @@ TRegionenDialog::TRegionenDialog(QWidget* pParent) : QDialog(pParent) {
   m_qRegionen.AfterPost = [this](TMemTable& table) {
     if (!m_bFilling) ShowListRow(table.RecNo() - 1);
   };
+  Loaded();
 }
 
 TRegionenDialog::~TRegionenDialog() {
@@ -84,10 +97,18 @@ TRegionenDialog::~TRegionenDialog() {
   m_qRegionen.AfterPost = nullptr;
 }
 
-void TRegionenDialog::BuildLayout() {
-  setWindowTitle(Tx("Regionen und Feiertagskalender"));
+bool TRegionenDialog::FormKeyDown(QKeyEvent* pEvent) {
+  // Escape in a control with a change of its own gives the stored value back (the control does
+  // that); only otherwise does it close the window.
+  if (pEvent->key() == Qt::Key_Escape) {
+    const auto* pBinding = dynamic_cast<const TFieldBinding*>(focusWidget());
+    if (pBinding != nullptr && pBinding->DataModified()) return false;
+  }
+  return TDialog::FormKeyDown(pEvent);
+}
 
-  m_pList = new QTableWidget(0, 3, this);
+void TRegionenDialog::BuildLayout() {
+  m_pList = Named(new QTableWidget(0, 3, this), "GridRegionen");
   m_pList->setHorizontalHeaderLabels({Tx("Kürzel"), Tx("Bezeichnung"), Tx("Kalender")});
   m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,34 +123,34 @@ void TRegionenDialog::BuildLayout() {
             if (iRow != iPrevious) RegionChosen(iRow);
           });
 
-  m_pCode = new TQRNDBEdit(this);
+  m_pCode = Named(new TQRNDBEdit(this), "EditKuerzel");
   m_pCode->SetDataSource(&m_dsRegionen);
   m_pCode->SetDataField("BUNDESLAND");
   m_pCode->RequiredField = true;
-  m_pName = new TQRNDBEdit(this);
+  m_pName = Named(new TQRNDBEdit(this), "EditBezeichnung");
   m_pName->SetDataSource(&m_dsRegionen);
   m_pName->SetDataField("BEZ");
   m_pName->RequiredField = true;
-  m_pCalendar = new TDBValComboBox(this);
+  m_pCalendar = Named(new TDBValComboBox(this), "ComboKalender");
   m_pCalendar->addItems({Tx("Ja"), Tx("Nein")});
   m_pCalendar->SetValues({"1", "0"});
   m_pCalendar->SetDataSource(&m_dsRegionen);
   m_pCalendar->SetDataField("KALENDER");
   m_pCalendar->RequiredField = true;
 
-  auto* pEditBox = new QGroupBox(Tx("Ausgewählte Region"), this);
+  auto* pEditBox = Named(new QGroupBox(Tx("Ausgewählte Region"), this), "GroupBoxRegion");
   auto* pForm = new QFormLayout(pEditBox);
-  m_pCode->EditLabel = BuddyLabel("&Kürzel:", m_pCode);
-  m_pName->EditLabel = BuddyLabel("&Bezeichnung:", m_pName);
-  m_pCalendar->EditLabel = BuddyLabel("Kalender &gewünscht:", m_pCalendar);
+  m_pCode->EditLabel = BuddyLabel("LabelKuerzel", "&Kürzel:", m_pCode);
+  m_pName->EditLabel = BuddyLabel("LabelBezeichnung", "&Bezeichnung:", m_pName);
+  m_pCalendar->EditLabel = BuddyLabel("LabelKalender", "Kalender &gewünscht:", m_pCalendar);
   pForm->addRow(m_pCode->EditLabel, m_pCode);
   pForm->addRow(m_pName->EditLabel, m_pName);
   pForm->addRow(m_pCalendar->EditLabel, m_pCalendar);
 
-  m_pSave = new QPushButton(Tx("&Speichern"), this);
-  m_pDiscard = new QPushButton(Tx("&Verwerfen"), this);
-  m_pCheck = new QPushButton(Tx("&Feiertage prüfen und erzeugen"), this);
-  auto* pClose = new QPushButton(Tx("Schl&ießen"), this);
+  m_pSave = Named(new QPushButton(Tx("&Speichern"), this), "ButtonSpeichern");
+  m_pDiscard = Named(new QPushButton(Tx("&Verwerfen"), this), "ButtonVerwerfen");
+  m_pCheck = Named(new QPushButton(Tx("&Feiertage prüfen und erzeugen"), this), "ButtonFeiertage");
+  auto* pClose = Named(new QPushButton(Tx("Schl&ießen"), this), "ButtonSchliessen");
   m_pSave->setDefault(true);
   for (QPushButton* p : {m_pDiscard, m_pCheck, pClose}) p->setAutoDefault(false);
   connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
@@ -147,7 +168,7 @@ void TRegionenDialog::BuildLayout() {
   m_pRights->setWordWrap(true);
 
   auto* pLeft = new QVBoxLayout;
-  pLeft->addWidget(BuddyLabel("&Regionen:", m_pList));
+  pLeft->addWidget(BuddyLabel("LabelRegionen", "&Regionen:", m_pList));
   pLeft->addWidget(m_pList, 1);
   pLeft->addWidget(pEditBox);
   pLeft->addWidget(m_pRights);
@@ -157,7 +178,7 @@ void TRegionenDialog::BuildLayout() {
   pEditButtons->addStretch(1);
   pLeft->addLayout(pEditButtons);
 
-  m_pYear = new QSpinBox(this);
+  m_pYear = Named(new QSpinBox(this), "SpinJahr");
   m_pYear->setRange(1900, 2100);
   m_pYear->setValue(YearOf(Date()));
   connect(m_pYear, &QSpinBox::valueChanged, this, [this] { ShowCalendar(); });
@@ -169,14 +190,14 @@ void TRegionenDialog::BuildLayout() {
 
   auto* pYearRow = new QHBoxLayout;
   pYearRow->addWidget(m_pCalendarTitle, 1);
-  pYearRow->addWidget(BuddyLabel("&Jahr:", m_pYear));
+  pYearRow->addWidget(BuddyLabel("LabelJahr", "&Jahr:", m_pYear));
   pYearRow->addWidget(m_pYear);
   auto* pLegend = new QHBoxLayout;
   pLegend->addWidget(LegendSwatch(GHolidayColour(false)));
-  pLegend->addWidget(new QLabel(Tx("Feiertag")));
+  pLegend->addWidget(Named(new QLabel(Tx("Feiertag")), "LabelFeiertag"));
   pLegend->addSpacing(16);
   pLegend->addWidget(LegendSwatch(GHolidayColour(true)));
-  pLegend->addWidget(new QLabel(Tx("halber Tag (Heiligabend, Silvester)")));
+  pLegend->addWidget(Named(new QLabel(Tx("halber Tag (Heiligabend, Silvester)")), "LabelHalberTag"));
   pLegend->addStretch(1);
   auto* pRight = new QVBoxLayout;
   pRight->addLayout(pYearRow);

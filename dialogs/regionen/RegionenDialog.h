@@ -8,12 +8,14 @@
 // Needs the data modules and a connected database (db/DataModules.h, db/DbConnect.h). Whether
 // the current user (g_sCurrentUser, g_sCurrentPassword) may save is decided by the rights
 // check on the program function "CONFIG" (forms/Rights.h); without the update right the
-// window only shows. Main thread only.
+// window only shows. The window is a sizeable dialog form of the library (forms/Dialog.h): its
+// texts are translated, it opens where the user left it, and Escape closes it; Enter and the
+// arrow keys stay with the list, the combo box and the year. Main thread only.
 
-#include <QDialog>
 #include <string>
 
 #include "db/QRNkbmMemTable.h"
+#include "forms/Dialog.h"
 #include "platform/dataset/DataLink.h"
 
 class QLabel;
@@ -27,7 +29,7 @@ class TQRNDBEdit;
 // The program function whose update right allows saving.
 inline constexpr const char* REGIONEN_RIGHTS_FUNCTION = "CONFIG";
 
-class TRegionenDialog : public QDialog {
+class TRegionenDialog : public TDialog {
 public:
   explicit TRegionenDialog(QWidget* pParent = nullptr);
   ~TRegionenDialog() override;
@@ -53,6 +55,9 @@ public:
   QSpinBox& YearBox() const { return *m_pYear; }
   THolidayCalendarView& CalendarView() const { return *m_pCalendarView; }
   QString StatusText() const;
+
+protected:
+  bool FormKeyDown(QKeyEvent* pEvent) override;
 
 private:
   void BuildLayout();

@@ -25,6 +25,7 @@
 #include "db/SqlLiterals.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "dialogs/regionen/Screenshots.h"
+#include "forms/QtDialogs.h"
 #include "forms/Rights.h"
 #include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
     return EXIT_NO_DATABASE;
   }
   StartLibrary(options);
+  // The library's messages and questions open as windows, not on the terminal; after the
+  // messages log is open, so that the message box window knows it.
+  GInstallQtDialogs();
   if (!GDbConnect(true)) {
     GFreeAllDataModules();
     return EXIT_NO_DATABASE;

@@ -16,6 +16,8 @@ public:
   // The control shows the field but never changes it.
   bool DataReadOnly() const { return m_DataLink.ReadOnly(); }
   void SetDataReadOnly(bool b) { m_DataLink.SetReadOnly(b); }
+  // The control holds a change not yet in the record (Escape would give the stored value back).
+  bool DataModified() const { return m_DataLink.IsModified(); }
 
 protected:
   TFieldDataLink m_DataLink;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/Globals.h"
+#include "config/ConfigTable.h"
 #include "dialogs/regionen/HolidayCalendarView.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "forms/Rights.h"
@@ -87,7 +88,7 @@ TEST_F(RegionenDialog, SavesTheEditedRegionWithItsAuditRows) {
   EXPECT_EQ(RegionRow("BA"), "Freistaat Bayern|0");
   EXPECT_EQ(AuditRows(), Cp1252("32 BA; BUNDESLAND BA -> Keine Änderung; "
                                 "32 BA; BEZ Bayern -> Freistaat Bayern; 32 BA; KALENDER 1 -> 0"));
-  EXPECT_EQ(Scalar("select count(*) from GLLOG where BNR is not null"), "3");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2 and BNR is not null"), "3");
   EXPECT_FALSE(dialog.Regions().Modified());
   const int iRow = dialog.Regions().RecNo() - 1;
   EXPECT_EQ(dialog.RegionList().item(iRow, 1)->text(), "Freistaat Bayern");
@@ -109,7 +110,7 @@ TEST_F(RegionenDialog, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
   ProcessEvents();
 
   EXPECT_EQ(RegionRow("HH"), "Hamburg|1");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");   // 2: the opening
   EXPECT_EQ(Scalar("select count(*) from PZBUNDES where BUNDESLAND is null or BEZ like 'Hanse%'"), "0");
   EXPECT_TRUE(dialog.StatusText().startsWith(QString::fromUtf8("Nicht gespeichert")))
       << dialog.StatusText().toStdString();
@@ -168,6 +169,43 @@ TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
             Scalar("select count(*) from PZBUNDES where KALENDER = '1'"));
 }
 
+TEST_F(RegionenDialog, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEscape) {
+  {
+    TRegionenDialog dialog;
+    EXPECT_EQ(dialog.Caption(), std::string("Regionen und Feiertagskalender ") + DIALOG_VERSION_TEXT);
+    EXPECT_GE(dialog.m_slTexts.IndexOf(Cp1252("Ausgewählte Region")), 0);
+    EXPECT_GE(dialog.m_slTexts.IndexOf("&Speichern"), 0);
+    dialog.LoadRegions();
+    ShowActive(dialog);
+    dialog.move(41, 52);
+    dialog.resize(dialog.width(), 760);   // wider may not fit the offscreen desktop
+  }
+  EXPECT_EQ(GConfigRead("WPOS_X_Regionen und Feiertagskalender"), "41");
+  EXPECT_EQ(GConfigRead("WPOS_H_Regionen und Feiertagskalender"), "760");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und Feiertagskalender'"), "1")
+      << "opening the window is audited";
+
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  EXPECT_EQ(dialog.pos(), QPoint(41, 52));
+  EXPECT_EQ(dialog.height(), 760);
+  // The arrows stay with the controls: Down in the list moves to the next region.
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  dialog.RegionList().setFocus();
+  QTest::keyClick(&dialog.RegionList(), Qt::Key_Down);
+  EXPECT_EQ(dialog.CodeEdit().text(), "BA2");
+  EXPECT_TRUE(dialog.RegionList().hasFocus());
+  // Escape in a changed field gives the stored value back; only the next one closes.
+  TypeInto(dialog.NameEdit(), "Y");
+  QTest::keyClick(&dialog.NameEdit(), Qt::Key_Escape);
+  EXPECT_EQ(dialog.NameEdit().text(), "Bayern (mit Mariae Himmelfahrt)");
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::keyClick(&dialog.NameEdit(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), MR_CANCEL);
+}
+
 TEST_F(RegionenDialog, TheProgramLogsInAndWritesTheScreenshots) {
   const QString sDir = QString::fromStdString(m_pDir->Path() + "/bilder");
   QProcess program;
@@ -183,9 +221,10 @@ TEST_F(RegionenDialog, TheProgramLogsInAndWritesTheScreenshots) {
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   for (const char* pszName : {"regionen.png", "regionen-pflichtfeld.png", "dbcontrols.png"})
     EXPECT_GT(QFileInfo(sDir + "/" + pszName).size(), 1000) << pszName;
-  // Logged in as the administrator, the program ran the holiday check; it saved nothing else.
+  // Logged in as the administrator, the program ran the holiday check; it changed nothing
+  // else (the audit row of opening the window aside).
   EXPECT_NE(Scalar("select count(*) from PZKALEND"), "0");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");
   EXPECT_EQ(RegionRow("BA"), "Bayern|1");
 }
 
