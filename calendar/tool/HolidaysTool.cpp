@@ -37,9 +37,9 @@ bool FitsLine(const std::string& sRegion) {
 int HolidaysRun(const std::vector<std::string>& asArgs, std::ostream& sOut, std::ostream& sErr) {
   if (asArgs.size() < 2) return Usage(sErr, asArgs.empty() ? "missing YEAR and REGION" : "missing REGION");
   int iYear = 0;
-  if (!ReadYear(asArgs[0], iYear)) return Usage(sErr, "bad YEAR '" + asArgs[0] + "'");
+  if (!ReadYear(asArgs[0], iYear)) return Usage(sErr, "bad YEAR '" + ControlsToBlanks(asArgs[0]) + "'");
   for (size_t i = 1; i < asArgs.size(); ++i)
-    if (!FitsLine(asArgs[i])) return Usage(sErr, "bad REGION '" + asArgs[i] + "'");
+    if (!FitsLine(asArgs[i])) return Usage(sErr, "bad REGION '" + ControlsToBlanks(asArgs[i]) + "'");
 
   for (size_t i = 1; i < asArgs.size(); ++i) {
     const std::string sRegion = Cp1252(asArgs[i]);
