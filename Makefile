@@ -13,11 +13,12 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF
 	cmake --build build -j $(JOBS)
 
 test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVELQOR_SANITIZE=ON -DVELQOR_BENCH=OFF
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVELQOR_SANITIZE=ON -DVELQOR_BENCH=OFF \
+		-DVELQOR_TEST_HOOKS=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -26,7 +27,7 @@ demo: build
 	@scripts/demo
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do echo "== $$b"; $$b; done
 

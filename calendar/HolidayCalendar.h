@@ -9,7 +9,9 @@
 // must exist and must not be in use elsewhere meanwhile; both are left closed on every way
 // out. Questions and messages go through GMessageBox. Main thread only.
 //
-// The configuration value NOFEIERTAGE = "1" switches all of it off.
+// The configuration value NOFEIERTAGE = "1" switches all of it off. With FEIERTAGEGESETZ = "1"
+// (read with the system configuration) the holidays come by the law of each year
+// (calendar/HolidaysLaw.h) instead of from the rule book.
 
 #include <cstdint>
 #include <string>

@@ -1,47 +1,18 @@
 #include "calendar/Holidays.h"
 
 #include <algorithm>
-#include <string_view>
 
-#include "calendar/Easter.h"
-#include "platform/errors/Errors.h"
-#include "platform/text/Text.h"
+#include "calendar/HolidayRule.h"
 
 namespace {
 
-using TRegionSet = std::vector<std::string_view>;
+using enum THolidayDate;
+using enum THolidayRegionMode;
+using enum THolidayDayType;
 
-enum class TDateKind { Fixed, Easter, BussUndBettag };
-enum class TRegionMode { All, Only, AllExcept };
-enum class TDayTypeRule { Weekday, Sunday, HalfDay, BySunday };
-
-struct TNameOverride {
-  TRegionSet aRegions;
-  const char* pszName;   // UTF-8
-};
-
-struct TRule {
-  int iRow;                // row number of the rule book, for readers of this table
-  const char* pszName;     // UTF-8, the name for regions without an override
-  TDateKind eDate;
-  int iMonth;              // Fixed
-  int iDay;                // Fixed; for Easter the offset in days from Easter Sunday
-  TRegionMode eRegions;
-  TRegionSet aRegions;
-  TDayTypeRule eDayType;
-  std::vector<TNameOverride> aNames;
-};
-
-bool InSet(const TRegionSet& aSet, const std::string& sRegion) {
-  return std::find(aSet.begin(), aSet.end(), std::string_view(sRegion)) != aSet.end();
-}
-
-using enum TDateKind;
-using enum TRegionMode;
-using enum TDayTypeRule;
-
-const std::vector<TRule>& Rules() {
-  static const std::vector<TRule> aRules = {
+// The rule book, one row per holiday in output order; every row is in force in every year.
+const std::vector<THolidayRule>& Rules() {
+  static const std::vector<THolidayRule> aRules = {
     {1, "Neujahr", Fixed, 1, 1, All, {}, Weekday, {}},
     {2, "Hl. Drei Könige", Fixed, 1, 6, Only,
      {"BA", "BA2", "BW", "SA", "AT", "PL", "LI", "ES", "IT"}, BySunday, {}},
@@ -99,80 +70,16 @@ const std::vector<TRule>& Rules() {
   return aRules;
 }
 
-bool Applies(const TRule& rule, const std::string& sRegion) {
-  switch (rule.eRegions) {
-    case All: return true;
-    case Only: return InSet(rule.aRegions, sRegion);
-    case AllExcept: return !InSet(rule.aRegions, sRegion);
-  }
-  return false;
-}
-
-// The Wednesday between 16 and 22 November: from 27 November back to the Sunday strictly
-// before it, then four days more.
-TDateTime BussUndBettagDate(int iYear) {
-  const TDateTime d27Nov = EncodeDate(iYear, 12, 25) - 28;
-  return d27Nov - DayOfTheWeek(d27Nov) - 4;
-}
-
-TDateTime RuleDate(const TRule& rule, int iYear, TDateTime dEaster) {
-  switch (rule.eDate) {
-    case Fixed: return EncodeDate(iYear, rule.iMonth, rule.iDay);
-    case Easter: return dEaster + rule.iDay;
-    case BussUndBettag: return BussUndBettagDate(iYear);
-  }
-  return 0.0;
-}
-
-std::string RuleDayType(const TRule& rule, TDateTime dDate) {
-  switch (rule.eDayType) {
-    case Weekday: return DAYTYPE_WEEKDAY;
-    case Sunday: return DAYTYPE_SUNDAY;
-    case HalfDay: return DAYTYPE_HALFDAY;
-    case BySunday: return DayOfTheWeek(dDate) == 7 ? DAYTYPE_SUNDAY : DAYTYPE_WEEKDAY;
-  }
-  return DAYTYPE_WEEKDAY;
-}
-
-std::string RuleName(const TRule& rule, const std::string& sRegion) {
-  for (const TNameOverride& over : rule.aNames)
-    if (InSet(over.aRegions, sRegion)) return Cp1252(over.pszName);
-  return Cp1252(rule.pszName);
-}
-
 }  // namespace
 
 std::vector<THoliday> GHolidayList(int iYear, const std::string& sRegion) {
-  const TDateTime dEaster = GEasterDate(iYear);
-  std::vector<THoliday> aList;
-  for (const TRule& rule : Rules()) {
-    if (!Applies(rule, sRegion)) continue;
-    THoliday day;
-    day.dDate = RuleDate(rule, iYear, dEaster);
-    day.sName = RuleName(rule, sRegion);
-    day.sDayType = RuleDayType(rule, day.dDate);
-    day.iRule = rule.iRow;
-    aList.push_back(std::move(day));
-  }
-  return aList;
+  return GApplyHolidayRules(Rules(), iYear, sRegion);
 }
 
 void GGetFeiertage(int16_t iYear, const std::string& sRegion, std::span<TDateTime> adDates,
                    std::span<std::string> asNames, std::span<std::string> asDayTypes) {
-  const std::vector<THoliday> aList = GHolidayList(iYear, sRegion);
-  const size_t n = aList.size();
-  if (adDates.size() <= n || asNames.size() <= n || asDayTypes.size() <= n)
-    throw EInvalidOperation("GGetFeiertage: " + IntToStr(static_cast<int64_t>(n) + 1) +
-                            Cp1252(" Einträge nötig für Region ") + sRegion +
-                            Cp1252(", die übergebenen Felder sind kürzer"));
-  for (size_t i = 0; i < n; ++i) {
-    adDates[i] = aList[i].dDate;
-    asNames[i] = aList[i].sName;
-    asDayTypes[i] = aList[i].sDayType;
-  }
-  adDates[n] = 0.0;
-  asNames[n] = "0";
-  asDayTypes[n] = "0";
+  GFillFeiertage(GHolidayList(iYear, sRegion), "GGetFeiertage", sRegion, adDates, asNames,
+                 asDayTypes);
 }
 
 const std::vector<std::string>& GKnownRegions() {

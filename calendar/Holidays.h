@@ -23,7 +23,8 @@ struct THoliday {
   TDateTime dDate = 0.0;   // midnight
   std::string sName;       // Windows-1252
   std::string sDayType;    // F001, F002 or F003
-  int iRule = 0;           // row of the rule book (1 ... 42) the holiday comes from
+  int iRule = 0;           // row of the rule book (1 ... 42) the holiday comes from or, by the
+                           // law (calendar/HolidaysLaw.h), continues; 0 for one it lacks
 };
 
 // The holidays of iYear for sRegion in rule order (not date order). Region codes are compared

@@ -1,17 +1,16 @@
 # One way to declare each kind of target, so that every folder's CMakeLists stays a list of files.
 
-# velqor_add_library(<name> SOURCES <files...> DEPENDS <targets...>)
+# velqor_add_library(<name> SOURCES <files...> [PUBLIC <targets...>] [PRIVATE <targets...>])
 # A static library whose headers are included by path from the repository root
-# ("platform/text/Text.h").
+# ("platform/text/Text.h"). PUBLIC: libraries that the library's own headers include;
+# PRIVATE: libraries that only its sources use. DEPENDS is read as PUBLIC. The folders are
+# layered one way (scripts/check-layers), so the static libraries form no cycle and the
+# linker needs each of them once.
 function(velqor_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  # The subsystems call each other (messages translate, translation reports through messages,
-  # configuration reads through the query layer and the query layer reads settings); the
-  # linker needs such cycles of static libraries repeated a few times.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 # velqor_add_test(<name> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])

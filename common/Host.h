@@ -1,39 +1,13 @@
 #pragma once
-// The library's small services around the host: the start-up step that records the start
-// directory and the computer name, the handler of exceptions that nobody catches, the text of
-// the last OS error, copying and finding files, reading one line of a text file, and a few
-// text routines. None of them keeps state beyond g_sStartDir, g_sComputerName and
-// g_bTerminating (common/Globals.h).
+// The library's small host helpers that neither report nor ask: finding files, reading one
+// line of a text file, and a few text routines. They keep no state. The helpers that report
+// through GMessageBox (start-up step, terminate handler, OS error text, file copy) are in
+// log/HostServices.h.
 
 #include <cstdio>
 #include <string>
 
 #include "platform/datetime/DateTime.h"
-
-// Start-up step of every program of the product, called once after the messages log exists
-// and before the system configuration is read. Installs GTerminateHandler, stores the current
-// directory in g_sStartDir (no trailing '/' except for the root "/"), and stores the host name
-// in g_sComputerName. When the host name cannot be obtained it shows "Konnte den Namen des
-// Computers nicht finden!", sets g_bTerminating and raises EAbort, so that the caller's
-// start-up ends in order.
-void GInitHost();
-
-// The handler for an exception that nobody catches: reports "Ungehandelte Exception, das
-// Programm wird beendet!" through GMessageBox and ends the process with exit code 2.
-[[noreturn]] void GTerminateHandler();
-
-// The OS's own text for the calling thread's last error (call it right after the failing
-// call, on the same thread). With bReport the translated "Windows-Fehlermeldung:" and the
-// text are also reported through GMessageBox (flags 0x40).
-std::string GWindowsErrorText(bool bReport);
-// The same for an error code saved right after the failing call, for callers that do other
-// work (such as reporting) before they ask for the text.
-std::string GWindowsErrorText(bool bReport, int iCode);
-
-// Copies sSource to sTarget, replacing an existing target. Equal names (exact text) return 1
-// without copying. A failure is reported ("CopyFile fehlgeschlagen: ...", then the OS error)
-// and returns 0; any other result is non-zero.
-int GCopyFile(const std::string& sSource, const std::string& sTarget);
 
 // Name, without directory, of the first directory entry of any kind that matches sPattern
 // (a name or a pattern with * and ?, relative to the current directory); empty when none.

@@ -1,11 +1,12 @@
 #pragma once
 // The translation catalogue: maps a German text of the product to its text in the current
-// language. The catalogue is built from the main file (base + ".txt": German texts with their
-// translations in every language) and the user file (base + "user.txt": a site's own
-// wordings, which win), and cached per language in "qalmocache<n>.txt". All files lie in
-// g_sStartDir (or, for the main and user files, its parent directory); names are looked up
-// without regard to case. Files are Windows-1252; lines end with CR, LF or CR LF when read and
-// are written with CR LF.
+// language. This header holds the lookup; loading the files and storing a user translation,
+// which report and ask through GMessageBox, are in log/TranslationLoad.h. The catalogue is
+// built from the main file (base + ".txt": German texts with their translations in every
+// language) and the user file (base + "user.txt": a site's own wordings, which win), and
+// cached per language in "qalmocache<n>.txt". All files lie in g_sStartDir (or, for the main
+// and user files, its parent directory); names are looked up without regard to case. Files
+// are Windows-1252; lines end with CR, LF or CR LF when read and are written with CR LF.
 //
 // Line format of the main and user files:
 //   // comment
@@ -46,25 +47,3 @@ constexpr int TRANSLATE_MARK = -2;
 // gives an empty text.
 std::string GTranslate(const std::string& sText, int iList = TRANSLATE_CURRENT,
                        bool bWordByWord = false);
-
-// Fills g_slTranslation and g_slLanguages for iLanguage: from the cache when it is newer than
-// the main and user files, otherwise by reading both files and saving the cache (a failure to
-// save is ignored). A missing main file while a cache exists is reported
-// ("Die Datei 'qalmo.txt' konnte nicht gefunden werden!") and leaves the lists unchanged.
-void GLoadLanguage(const std::string& sMainFileName, int iLanguage);
-
-// Reads one main or user file (in g_sStartDir, else its parent) into the lists. Without
-// bMerge the lists are emptied first and "SPRACHE" lines declare the languages; with bMerge
-// the file's translations replace or extend the existing entries and "SPRACHE" lines are
-// ignored. A file that cannot be opened is reported without bMerge ("Datei kann nicht
-// geöffnet werden! Name: ...") and silently with it; the result is false then and the lists
-// are unchanged.
-bool GReadLanguageFile(const std::string& sFileName, int iLanguage, bool bMerge);
-
-// Stores sTranslation for sGerman in language iLanguage of the user file: the user file is
-// backed up once (base + "user_bak.txt"), rewritten through the work file (base + "_tmp.txt",
-// left in place) and the catalogue reloaded for g_iSprache. A missing user file is created
-// after asking the user (languages from g_slLanguages, else asked for). Returns 1 on success,
-// 0 after a reported failure (or when the user declines to create the file).
-int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGerman,
-                        const std::string& sTranslation, int iLanguage);

@@ -233,6 +233,7 @@ void WriteSettings(TIniFile& ini) {
   ini.WriteString("truckerdb", "eurosenddir", s.eurosenddir);
   ini.WriteString("truckerdb", "eurorecvdir", s.eurorecvdir);
   ini.WriteString("truckerdb", "emailtruckerdbaddress", s.emailtruckerdbaddress);
+  update.Commit();
 }
 
 }  // namespace

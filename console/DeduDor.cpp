@@ -5,7 +5,7 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "common/Globals.h"
-#include "common/Host.h"
+#include "log/HostServices.h"
 #include "config/KontoArten.h"
 #include "config/Settings.h"
 #include "config/SystemConfig.h"

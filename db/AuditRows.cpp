@@ -1,6 +1,5 @@
 #include "db/AuditRows.h"
 
-#include "calendar/DateTexts.h"
 #include "common/Host.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "calendar/DateTexts.h"
 #include "common/Globals.h"
 #include "common/Host.h"
 #include "common/Translation.h"

@@ -19,40 +19,11 @@
 // messages included). The transaction depth is a plain value: transactions belong to the
 // thread that runs the database work (the console has one).
 
-#include <array>
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "db/SqlConnection.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
-
-// The re-entrant lock of the layer, created by the first GSqlOpen or GSqlExec, never freed.
-extern std::recursive_mutex* g_csSql;
-// Creates g_csSql when it does not exist yet (thread-safe) and returns it.
-std::recursive_mutex& GSqlLock();
-
-// Holds a critical section from construction to destruction, on every way out.
-class CSGuard {
-public:
-  explicit CSGuard(std::recursive_mutex& cs) : m_cs(cs) { m_cs.lock(); }
-  ~CSGuard() { m_cs.unlock(); }
-  CSGuard(const CSGuard&) = delete;
-  CSGuard& operator=(const CSGuard&) = delete;
-
-private:
-  std::recursive_mutex& m_cs;
-};
-
-// The open pool: queries for GSqlOpen, created on demand and kept until the process ends.
-constexpr int SQL_OPEN_POOL_SIZE = 20;
-extern std::array<std::unique_ptr<TSQLQuery>, SQL_OPEN_POOL_SIZE> g_aOpenPool;
-extern std::array<bool, SQL_OPEN_POOL_SIZE> g_aOpenPoolBusy;
-
-// Nesting of the layer's transactions; only the outermost level commits or rolls back.
-extern int g_iTransactionDepth;
-extern const TTransactionDesc g_TransactionDesc;   // id 1, read committed
 
 // Fills pTable with the result of sSql: on SQL Server the names are qualified
 // (GSqlQualifyNames) and the ORDER BY list fixed (GSqlFixOrderBy); a pooled query runs the

@@ -1,11 +1,41 @@
 #pragma once
-// Pieces shared by the files of the query layer; not for other subsystems.
+// Pieces shared by the files of the query layer and the change writer; not for other
+// subsystems. The lock, the open pool and the transaction depth are the layer's process-wide
+// state (see the threads note in db/SqlLayer.h).
 
+#include <array>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "db/SqlConnection.h"
 #include "platform/errors/Errors.h"
 
-class TSQLConnection;
+// The re-entrant lock of the layer, created by the first GSqlOpen or GSqlExec, never freed.
+extern std::recursive_mutex* g_csSql;
+// Creates g_csSql when it does not exist yet (thread-safe) and returns it.
+std::recursive_mutex& GSqlLock();
+
+// Holds a critical section from construction to destruction, on every way out.
+class CSGuard {
+public:
+  explicit CSGuard(std::recursive_mutex& cs) : m_cs(cs) { m_cs.lock(); }
+  ~CSGuard() { m_cs.unlock(); }
+  CSGuard(const CSGuard&) = delete;
+  CSGuard& operator=(const CSGuard&) = delete;
+
+private:
+  std::recursive_mutex& m_cs;
+};
+
+// The open pool: queries for GSqlOpen, created on demand and kept until the process ends.
+constexpr int SQL_OPEN_POOL_SIZE = 20;
+extern std::array<std::unique_ptr<TSQLQuery>, SQL_OPEN_POOL_SIZE> g_aOpenPool;
+extern std::array<bool, SQL_OPEN_POOL_SIZE> g_aOpenPoolBusy;
+
+// Nesting of the layer's transactions; only the outermost level commits or rolls back.
+extern int g_iTransactionDepth;
+extern const TTransactionDesc g_TransactionDesc;   // id 1, read committed
 
 // "Exception " + class name + ", " + message.
 std::string GSqlExceptionText(const Exception& e);

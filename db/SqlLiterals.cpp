@@ -3,14 +3,18 @@
 #include <charconv>
 #include <vector>
 
-#include "calendar/DateTexts.h"
 #include "common/Globals.h"
 #include "common/Host.h"
 #include "common/Translation.h"
+#include "log/MessageBox.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
 namespace {
+
+constexpr const char* SQL_FORMAT_MSSQL = "yyyy-mm-dd'T'hh:nn:ss.zzz";
+constexpr const char* SQL_FORMAT_ORACLE = "dd.mm.yyyy hh:nn:ss";
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -37,6 +41,24 @@ bool IsSqlSeparator(char c) {
 }
 
 }  // namespace
+
+std::string GDateTimeToSql(TDateTime dt) {
+  if (!g_Qalmo.DateTimeFormat.empty()) return FormatDateTime(g_Qalmo.DateTimeFormat, dt);
+  switch (iConfDatabaseType) {
+    case 0:
+    case 2: return FormatDateTime(SQL_FORMAT_MSSQL, dt);
+    case 1: return FormatDateTime(SQL_FORMAT_ORACLE, dt);
+    default:
+      GMessageBox("Variable iConfDatabaseType falsch konfiguriert!", 0x40);
+      return "";
+  }
+}
+
+// The built-in forms never hold a quote, but a DateTimeFormat from the settings file may make
+// one (a quoted literal); doubled, it stays inside the literal instead of ending it.
+std::string GDateTimeToSqlQuoted(TDateTime dt) {
+  return "'" + GStrReplace(GDateTimeToSql(dt), "'", "''") + "'";
+}
 
 std::string GSqlIntLiteral(int n, bool bNullIfNotPositive) {
   if (bNullIfNotPositive && n <= 0) return "null";

@@ -7,13 +7,24 @@
 // - on Oracle (iConfDatabaseType 1), where an empty text is null, a comparison with an empty
 //   text compares with a single blank instead.
 // All texts are Windows-1252. The results depend on iConfDatabaseType and, for date-times, on
-// the date-time literal rules of calendar/DateTexts.h. Single thread (process-wide settings).
+// g_Qalmo.DateTimeFormat. Single thread (process-wide settings).
 
 #include <string>
 
 #include "platform/dataset/FieldType.h"
 #include "platform/dataset/Variant.h"
 #include "platform/datetime/DateTime.h"
+
+// The value as the database expects it in SQL text, without quotes. A non-empty
+// g_Qalmo.DateTimeFormat pattern wins; otherwise SQL Server (iConfDatabaseType 0 and 2) gets
+// "yyyy-mm-ddThh:nn:ss.zzz" (ISO, which the embedded SQLite client stores and compares as text)
+// and Oracle (1) "dd.mm.yyyy hh:nn:ss". Any other type is reported through GMessageBox
+// ("Variable iConfDatabaseType falsch konfiguriert!") and gives an empty text.
+// A value outside the years 1 ... 9999 raises EConvertError.
+std::string GDateTimeToSql(TDateTime dt);
+// "'" + GDateTimeToSql(dt) + "'", with any single quote of the text doubled so that a
+// DateTimeFormat holding one cannot end the literal early.
+std::string GDateTimeToSqlQuoted(TDateTime dt);
 
 // "null" when bNullIfNotPositive and n <= 0; otherwise n in decimal between single quotes.
 std::string GSqlIntLiteral(int n, bool bNullIfNotPositive = false);

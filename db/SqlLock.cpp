@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 
 std::recursive_mutex* g_csSql = nullptr;
 

@@ -1,6 +1,6 @@
 #include "log/InputPrompt.h"
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 #include "common/Translation.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Terminal.h"

@@ -1,7 +1,7 @@
 #include "log/SysLog.h"
 
 #include "common/Globals.h"
-#include "common/Host.h"
+#include "log/HostServices.h"
 #include "log/LogPolicy.h"
 #include "log/MessageBoxView.h"
 #include "log/SysLogSocketStream.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 #include "platform/errors/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (nSize == 0) return 0;

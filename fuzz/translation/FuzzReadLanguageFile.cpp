@@ -10,6 +10,7 @@
 
 #include "common/Globals.h"
 #include "common/Translation.h"
+#include "log/TranslationLoad.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "platform/text/Text.h"
 
 #include <cerrno>
-#include <exception>
 
 namespace {
 
@@ -251,14 +250,13 @@ void TIniFile::Save() {
   m_bModified = false;
 }
 
-CIniUpdate::~CIniUpdate() noexcept(false) {
-  if (std::uncaught_exceptions() > m_iUncaught) {
-    try {
-      m_Ini.EndUpdate();
-    } catch (...) {
-      // already unwinding: the first error is the one the caller needs
-    }
-    return;
+void TIniFile::CancelUpdate() noexcept {
+  if (m_iUpdateDepth == 0 || --m_iUpdateDepth > 0) return;
+  try {
+    Reload();
+  } catch (...) {
+    // Only memory can run out here; the lines stay empty until the next read of the file.
+    m_Lines.Clear();
+    m_bModified = false;
   }
-  m_Ini.EndUpdate();
 }

@@ -28,7 +28,6 @@
 // The name is looked up without regard to case (ResolveFileName), so "Qalmo.ini" finds and
 // rewrites an existing "qalmo.ini". Not thread-safe; one object per thread.
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +72,9 @@ public:
   void Reload();
   void BeginUpdate();
   void EndUpdate();   // writes when the outermost update ends; EInOutError as WriteString
+  // Ends an update without writing. When it is the outermost, every change since BeginUpdate
+  // is dropped and the lines are read from the file again. Never raises.
+  void CancelUpdate() noexcept;
 
   // The file's text as it would be written now (lines joined with CR LF).
   std::string Text() const;
@@ -93,18 +95,24 @@ private:
   TStringList m_Lines;   // the file's lines as read, changed in place by writes
 };
 
-// Keeps an update open for a scope: the file is written once when the scope ends normally.
-// When the scope is left by an exception the update is ended without a further exception.
+// Keeps an update open for a scope. Commit writes the file once (EInOutError as WriteString);
+// a scope left without Commit, by an exception or an early return, cancels the update, so a
+// half-done update is never written.
 class CIniUpdate {
 public:
-  explicit CIniUpdate(TIniFile& ini) : m_Ini(ini), m_iUncaught(std::uncaught_exceptions()) {
-    m_Ini.BeginUpdate();
+  explicit CIniUpdate(TIniFile& ini) : m_Ini(ini) { m_Ini.BeginUpdate(); }
+  ~CIniUpdate() {
+    if (!m_bEnded) m_Ini.CancelUpdate();
   }
-  ~CIniUpdate() noexcept(false);
   CIniUpdate(const CIniUpdate&) = delete;
   CIniUpdate& operator=(const CIniUpdate&) = delete;
 
+  void Commit() {
+    m_bEnded = true;   // a failing write has ended the update as well
+    m_Ini.EndUpdate();
+  }
+
 private:
   TIniFile& m_Ini;
-  int m_iUncaught = 0;
+  bool m_bEnded = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/ClientSupport.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/sqlclient/odbc/OdbcConnection.h"
 #include "platform/sqlclient/sqlite/SqliteConnection.h"
 #include "platform/text/Text.h"
@@ -38,9 +39,21 @@ bool IsBinaryFieldType(TFieldType eType) {
   }
 }
 
-std::unique_ptr<ISqlConnection> CreateSqlConnection(const TSqlConnectParams& params) {
+namespace {
+
+std::unique_ptr<ISqlConnection> CreateClient(const TSqlConnectParams& params) {
   if (SameText(params.sClient, "sqlite")) return std::make_unique<TSqliteConnection>(params);
   if (SameText(params.sClient, "odbc")) return std::make_unique<TOdbcConnection>(params);
   throw EInvalidOperation("Unknown database client '" + params.sClient +
                           "': set client in section db of qalmo.ini to odbc or sqlite");
+}
+
+}  // namespace
+
+std::unique_ptr<ISqlConnection> CreateSqlConnection(const TSqlConnectParams& params) {
+#ifdef VELQOR_TEST_HOOKS
+  return WithSqlFaults(CreateClient(params));
+#else
+  return CreateClient(params);
+#endif
 }

@@ -17,6 +17,7 @@
 #include "db/DbConnect.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBox.h"
 #include "log/MessageBoxView.h"

@@ -98,6 +98,7 @@ TEST_F(SystemConfigTest, ConversionRules) {
       {"FPQUALIMIN", nullptr, 70},
       {"BWKNICHTAUSBUCHEN", nullptr, true},
       {"SYSTRAY", "2", false},
+      {"FEIERTAGEGESETZ", "1", true},
       {"NOLDAP", nullptr, true},
       {"DEFAULTBEEP", "7", 1},
       {"PASSWORDNORECYCLE", "5", true},
@@ -226,8 +227,8 @@ TEST_F(SystemConfigTest, AdminFlagAndDiagnosticWarning) {
 }
 
 TEST(SystemConfigCatalogue, EveryKeyIsReachableByItsName) {
-  // 124 keys (FINGERPRINTCASYS lives in g_Qalmo) and the two next start times.
-  EXPECT_EQ(GCatalogueKeys().size(), 126u);
+  // 125 keys (FINGERPRINTCASYS lives in g_Qalmo) and the two next start times.
+  EXPECT_EQ(GCatalogueKeys().size(), 127u);
   for (const TCatalogueKey& key : GCatalogueKeys()) {
     EXPECT_FALSE(GSysConfigValue(key.pszName).IsNull()) << key.pszName;
   }

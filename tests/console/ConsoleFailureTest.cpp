@@ -85,7 +85,7 @@ TEST_F(ConsoleFailureTest, AnUnreachableDatabasePrintsTheUserAndEndsWithTwo) {
 TEST_F(ConsoleFailureTest, ALostDatabaseEndsTheRunAndTheNextRunCompletesIt) {
   const int iYear = YearOf(Date());
   // Somewhere among the inserts of the first year.
-  const TRunResult lost = RunConsole("f", {{"VELQOR_SQLITE_FAIL_AFTER", "200"}});
+  const TRunResult lost = RunConsole("f", {{"VELQOR_SQL_FAIL_AFTER", "200"}});
   EXPECT_EQ(lost.iExitCode, 2) << lost.sStdout;
   EXPECT_EQ(lost.sStdout.find("Ueberpruefung fertig"), std::string::npos);
   EXPECT_NE(ReadFile("Terminate.log").find("DB-Connect fehlgeschlagen. Das Programm wird beendet!"),

@@ -20,7 +20,7 @@ using TClock = std::chrono::steady_clock;
                             const std::string& sDir, const TEnvironment& env) {
   if (chdir(sDir.c_str()) != 0) _exit(126);
   unsetenv("VELQOR_FAIL_AT_STEP");
-  unsetenv("VELQOR_SQLITE_FAIL_AFTER");
+  unsetenv("VELQOR_SQL_FAIL_AFTER");
   for (const auto& [sName, sValue] : env) setenv(sName.c_str(), sValue.c_str(), 1);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(sProgram.c_str()));

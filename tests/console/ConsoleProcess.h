@@ -21,7 +21,7 @@ std::string BinPath(const std::string& sProgram);
 
 // Runs with sInput as standard input (a pipe closed after it, so the end of input follows);
 // with bNoInput standard input is /dev/null instead. Extra variables are set in the child;
-// VELQOR_FAIL_AT_STEP and VELQOR_SQLITE_FAIL_AFTER are removed unless given.
+// VELQOR_FAIL_AT_STEP and VELQOR_SQL_FAIL_AFTER are removed unless given.
 TRunResult RunPiped(const std::string& sProgram, const std::vector<std::string>& aArgs,
                     const std::string& sDir, const std::string& sInput, const TEnvironment& env = {},
                     bool bNoInput = false, int iTimeLimitSeconds = 120);

@@ -9,7 +9,8 @@
 #include "db/DbMessages.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "db/SqlLayerInternal.h"
+#include "platform/sqlclient/SqlFaults.h"
 
 std::string TestFileText(const std::string& sFile) {
   std::ifstream in(sFile, std::ios::binary);
@@ -56,7 +57,7 @@ void CDbTest::SetUp() {
 
 void CDbTest::TearDown() {
   GFreeAllDataModules();
-  SetSqliteFailAfter(-1);
+  SetSqlFailAfter(-1);
   g_pfnDbMessageBox = nullptr;
   g_pfnDbWait = nullptr;
   g_pfnDbProcessEnd = nullptr;

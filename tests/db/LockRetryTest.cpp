@@ -6,6 +6,7 @@
 #include "db/DataModules.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 

@@ -11,6 +11,7 @@
 #include "db/DbConnect.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"

@@ -6,9 +6,10 @@
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"
 #include "platform/errors/Errors.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 
@@ -306,7 +307,7 @@ TEST_F(CQueryLayerTest, TextsWithQuotesAndUmlautsRoundTrip) {
 }
 
 TEST_F(CQueryLayerTest, LostConnectionInTheMiddleEndsTheProgram) {
-  SetSqliteFailAfter(0);   // every further statement fails as a lost disk would
+  SetSqlFailAfter(0);   // every further statement fails as a lost disk would
   int iExitCode = -1;
   try {
     GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')", false, true);
@@ -321,7 +322,7 @@ TEST_F(CQueryLayerTest, LostConnectionInTheMiddleEndsTheProgram) {
 }
 
 TEST_F(CQueryLayerTest, QuietCallsSkipTheConnectionCheck) {
-  SetSqliteFailAfter(0);
+  SetSqlFailAfter(0);
   std::string sError;
   EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')", true, true, &sError), 0);
   EXPECT_NE(sError.find("disk I/O error"), std::string::npos);

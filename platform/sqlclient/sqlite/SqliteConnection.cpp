@@ -10,7 +10,6 @@
 #include "platform/sqlclient/ClientSupport.h"
 #include "platform/sqlclient/IsoDateTime.h"
 #include "platform/sqlclient/sqlite/SqliteError.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
 #include "platform/sqlclient/sqlite/SqliteResult.h"
 #include "platform/text/Text.h"
 
@@ -99,7 +98,6 @@ bool IsIgnoredSessionStatement(const std::string& sSql) {
 
 TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
     : m_iBusyTimeoutMs(params.iBusyTimeoutMs) {
-  SqliteFaultsFromEnvironment();
   const std::string sFileUtf8 = ToUtf8(params.sDatabaseFile);
   // A name that starts with "file:" is an SQLite URI (file:demo.db?mode=ro opens the file
   // read-only); asked for explicitly, so that it does not depend on how the library was built.
@@ -161,11 +159,6 @@ sqlite3* TSqliteConnection::Db() const {
   return m_pDb;
 }
 
-void TSqliteConnection::FailIfFaultDue(bool bStatement) const {
-  if (SqliteFaultDue(bStatement))
-    throw EDatabaseError("disk I/O error", SQLITE_IOERR, SqliteSqlState(SQLITE_IOERR));
-}
-
 void TSqliteConnection::RunPlain(const char* pSql) {
   sqlite3_stmt* pStmt = nullptr;
   int iRc = sqlite3_prepare_v2(Db(), pSql, -1, &pStmt, nullptr);
@@ -178,7 +171,6 @@ void TSqliteConnection::RunPlain(const char* pSql) {
 
 std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
   sqlite3* pDb = Db();
-  FailIfFaultDue(true);
   if (IsIgnoredSessionStatement(sSql)) return CreateEmptySqlResult();
   const std::string sUtf8 = ToUtf8(sSql);
   sqlite3_stmt* pStmt = nullptr;
@@ -201,7 +193,6 @@ std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
 
 int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams) {
   sqlite3* pDb = Db();
-  FailIfFaultDue(true);
   if (IsIgnoredSessionStatement(sSql)) return 0;
   const std::string sUtf8 = ToUtf8(sSql);
   const char* pNext = sUtf8.c_str();
@@ -228,7 +219,6 @@ int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TS
 }
 
 void TSqliteConnection::StartTransaction() {
-  FailIfFaultDue(false);
   if (InTransaction())
     throw EDatabaseError("A transaction is already open on this connection; commit or roll it back first",
                          SQLITE_MISUSE, "25000");
@@ -236,18 +226,12 @@ void TSqliteConnection::StartTransaction() {
 }
 
 void TSqliteConnection::Commit() {
-  FailIfFaultDue(false);
   RunPlain("COMMIT");
 }
 
 void TSqliteConnection::Rollback() {
   // SQLite may have rolled back already (some errors end the transaction): nothing is left.
   if (!InTransaction()) return;
-  if (SqliteFaultDue(false)) {
-    // The database counts as lost: drop the transaction without a word, as a vanished file would.
-    sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;
-  }
   RunPlain("ROLLBACK");
 }
 

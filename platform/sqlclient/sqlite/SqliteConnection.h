@@ -45,7 +45,6 @@ public:
 
 private:
   sqlite3* Db() const;   // EDatabaseError when closed
-  void FailIfFaultDue(bool bStatement) const;
   void RunPlain(const char* pSql);   // a fixed statement without result
 
   sqlite3* m_pDb = nullptr;

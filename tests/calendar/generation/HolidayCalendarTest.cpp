@@ -19,7 +19,7 @@
 #include "log/MessageBox.h"
 #include "log/MessageBoxView.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
@@ -274,14 +274,14 @@ TEST_F(HolidayCalendarTest, CheckCoversTheYearBeforeThisAndTheNext) {
 TEST_F(HolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
   AddRegion("BA", "Bayern", "1");
   // The region list, the count and the configuration read pass; the inserts do not.
-  SetSqliteFailAfter(6);
+  SetSqlFailAfter(6);
   try {
     SysFeiertageJahr(2025, true, false);
     FAIL() << "the run went on after the database was lost";
   } catch (const TProcessEnded& ended) {
     EXPECT_EQ(ended.iExitCode, 2);
   }
-  SetSqliteFailAfter(-1);
+  SetSqlFailAfter(-1);
   EXPECT_TRUE(g_bDbConnectionLost);
   ASSERT_EQ(m_aShownExceptions.size(), 1u);
   EXPECT_NE(m_aShownExceptions[0].find("DB-Connect fehlgeschlagen. Das Programm wird beendet!"),

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 #include "common/Globals.h"
+#include "db/SqlLiterals.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBox.h"
 #include "log/MessageBoxView.h"

@@ -72,6 +72,40 @@ TEST_F(HolidaysTool, Bavaria2024InRuleOrder) {
             "2024-12-31;BA;F003;Silvester\n");
 }
 
+// By the law of the year: in date order, with Berlin's Frauentag (a Sunday in 2026).
+TEST_F(HolidaysTool, LawOfTheYearForBerlin2026) {
+  const TRun run = Run("--law 2026 B");
+  EXPECT_EQ(run.iExit, 0);
+  EXPECT_EQ(run.sErr, "");
+  EXPECT_EQ(run.sOut,
+            "2026-01-01;B;F001;Neujahr\n"
+            "2026-03-08;B;F002;Internationaler Frauentag\n"
+            "2026-04-03;B;F001;Karfreitag\n"
+            "2026-04-05;B;F002;Ostersonntag\n"
+            "2026-04-06;B;F001;Ostermontag\n"
+            "2026-05-01;B;F001;Tag der Arbeit\n"
+            "2026-05-14;B;F001;Himmelfahrt\n"
+            "2026-05-24;B;F002;Pfingstsonntag\n"
+            "2026-05-25;B;F001;Pfingstmontag\n"
+            "2026-10-03;B;F001;Tag der deutschen Einheit\n"
+            "2026-12-24;B;F003;Heiligabend\n"
+            "2026-12-25;B;F001;1. Weihnachtsfeiertag\n"
+            "2026-12-26;B;F001;2. Weihnachtsfeiertag\n"
+            "2026-12-31;B;F003;Silvester\n");
+  // Without the option, the rule book: no Frauentag.
+  EXPECT_EQ(Run("2026 B").sOut.find("03-08"), std::string::npos);
+}
+
+TEST_F(HolidaysTool, LawKnowsSchleswigHolstein) {
+  const TRun law = Run("--law 2018 SH");
+  EXPECT_EQ(law.iExit, 0);
+  EXPECT_EQ(law.sErr, "");
+  EXPECT_NE(law.sOut.find("2018-10-31;SH;F001;Reformationstag\n"), std::string::npos);
+  const TRun book = Run("2018 SH");
+  EXPECT_NE(book.sErr.find("'SH'"), std::string::npos);
+  EXPECT_EQ(book.sOut.find("Reformationstag"), std::string::npos);
+}
+
 TEST_F(HolidaysTool, RegionAfterRegion) {
   const TRun run = Run("2025 CH AT");
   EXPECT_EQ(run.iExit, 0);
@@ -92,7 +126,8 @@ TEST_F(HolidaysTool, UnknownCodeGetsBaseSetWithANote) {
 
 TEST_F(HolidaysTool, BadArgumentsGiveUsageAndExitCode2) {
   for (const char* pszArgs : {"", "2024", "0 BA", "10000 BA", "abc BA", "2024x BA", "-1 BA",
-                              "'' BA", "2024 ''", "2024 'B;A'", "2024 BA 'x;y'"}) {
+                              "'' BA", "2024 ''", "2024 'B;A'", "2024 BA 'x;y'", "--law",
+                              "--law 2026", "2026 --law B", "--law --law 2026 B", "--LAW 2026 B"}) {
     const TRun run = Run(pszArgs);
     EXPECT_EQ(run.iExit, 2) << pszArgs;
     EXPECT_EQ(run.sOut, "") << pszArgs;

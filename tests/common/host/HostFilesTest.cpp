@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/Host.h"
+#include "log/HostServices.h"
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 #include "tests/log/syslog/SysLogTestSupport.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "common/Globals.h"
-#include "common/Host.h"
+#include "log/HostServices.h"
 #include "common/Translation.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBox.h"

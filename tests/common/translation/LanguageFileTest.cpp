@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/Translation.h"
+#include "log/TranslationLoad.h"
 #include "platform/text/Text.h"
 #include "tests/common/translation/TranslationTestSupport.h"
 

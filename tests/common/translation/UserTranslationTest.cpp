@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Translation.h"
+#include "log/TranslationLoad.h"
 #include "platform/text/Text.h"
 #include "tests/common/translation/TranslationTestSupport.h"
 #include "tests/log/messages/PtySupport.h"

@@ -7,6 +7,7 @@
 #include "db/DataModules.h"
 #include "db/DeltaHandler.h"
 #include "db/SqlLayer.h"
+#include "db/SqlLayerInternal.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"

@@ -169,15 +169,33 @@ TEST_F(IniFile, UpdatesWriteOnceAndWritesSeeTheFileOnDisk) {
     ini.WriteString("db", "type", "MSSQL");
     ini.WriteString("db", "user", "u");
     EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\n", Raw());   // nothing written yet
+    update.Commit();
   }
   EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\ntype=MSSQL\r\nuser=u\r\n", Raw());
+}
+
+TEST_F(IniFile, AnInterruptedUpdateWritesNothing) {
+  TIniFile ini(m_sFile);
+  Put(m_sFile, "[db]\r\ntype=MSSQL\r\n");
   try {
     CIniUpdate update(ini);
     ini.WriteString("db", "type", "ORACLE");
+    ini.WriteString("db", "user", "half");
     throw Exception("stop");
   } catch (const Exception&) {
   }
-  EXPECT_EQ("ORACLE", TIniFile(m_sFile).ReadString("db", "type", ""));
+  {
+    CIniUpdate update(ini);   // left without Commit
+    ini.WriteString("db", "user", "early return");
+  }
+  EXPECT_EQ("[db]\r\ntype=MSSQL\r\n", Raw());
+  // The dropped changes are gone from memory too.
+  EXPECT_EQ("MSSQL", ini.ReadString("db", "type", ""));
+  EXPECT_EQ("", ini.ReadString("db", "user", ""));
+}
+
+TEST_F(IniFile, ReloadSeesTheFileOnDisk) {
+  TIniFile ini(m_sFile);
   Put(m_sFile, "[db]\nx=1\n");
   EXPECT_EQ("", ini.ReadString("db", "x", ""));
   ini.Reload();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/errors/Errors.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/text/Text.h"
 #include "tests/platform/sqlclient/TestBackends.h"
 
@@ -13,10 +16,11 @@ namespace {
 
 class ClientBehaviour : public ::testing::TestWithParam<const TTestBackend*> {
 protected:
+  void TearDown() override { SetSqlFailAfter(-1); }
   void SetUp() override {
     m_pDb = Backend().Connect(m_Dir.Path());
     if (Backend().bSharedServer)
-      for (const char* pTable : {"T_ROWS", "T_TYPES", "T_TXN", "T_BLOB", "T_TEXT", "T_LOCK"})
+      for (const char* pTable : {"T_ROWS", "T_TYPES", "T_TXN", "T_BLOB", "T_TEXT", "T_LOCK", "T_FAULT"})
         m_pDb->Execute(std::string("drop table if exists ") + pTable);
   }
 
@@ -255,6 +259,33 @@ TEST_P(ClientBehaviour, DeadlockBetweenTwoConnections) {
   const std::string sError = sFirstError + sSecondError, sState = sFirstState + sSecondState;
   EXPECT_EQ(sState, "40P01");
   EXPECT_NE(sError.find("deadlock detected"), std::string::npos) << sError;
+}
+
+// The fault injection of the test builds wraps every client alike.
+TEST_P(ClientBehaviour, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
+  m_pDb->Execute("create table T_FAULT (ID " + Backend().sInteger + ")");
+  SetSqlFailAfter(2);
+  m_pDb->StartTransaction();
+  EXPECT_EQ(m_pDb->Execute("insert into T_FAULT values (1)"), 1);   // 1st
+  m_pDb->Commit();                                                  // the commit of the last good one
+  EXPECT_TRUE(m_pDb->Open("select * from T_FAULT")->Next());        // 2nd
+  m_pDb->StartTransaction();
+  const std::vector<std::function<void()>> aLost = {
+      [&] { m_pDb->Execute("insert into T_FAULT values (2)"); }, [&] { m_pDb->Open("select 1"); },
+      [&] { m_pDb->StartTransaction(); }, [&] { m_pDb->Commit(); }};
+  for (const auto& fn : aLost) {
+    try {
+      fn();
+      ADD_FAILURE() << "no error after the database was lost";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), "disk I/O error");
+      EXPECT_EQ(e.SqlState(), "08S01");
+    }
+  }
+  EXPECT_NO_THROW(m_pDb->Rollback());
+  EXPECT_FALSE(m_pDb->InTransaction());
+  SetSqlFailAfter(-1);
+  EXPECT_EQ(Scalar(*m_pDb, "select count(*) from T_FAULT").AsInt64(), 1);
 }
 
 std::string BackendName(const ::testing::TestParamInfo<const TTestBackend*>& info) { return info.param->sName; }

@@ -1,4 +1,5 @@
-// What only the embedded client does: the SQL Server dialect, lock timeouts, fault injection.
+// What only the embedded client does: the SQL Server dialect, lock timeouts; and the fault
+// injection armed from the environment.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/IsoDateTime.h"
 #include "platform/sqlclient/sqlite/SqliteConnection.h"
-#include "platform/sqlclient/sqlite/SqliteFaults.h"
 #include "platform/sqlclient/sqlite/SqliteTypes.h"
 #include "platform/text/Text.h"
 #include "tests/platform/sqlclient/TestBackends.h"
@@ -196,45 +196,27 @@ TEST_F(SqliteClient, ClosedConnectionRefusesWork) {
   EXPECT_NE(sError.find("closed"), std::string::npos) << sError;
 }
 
-class SqliteFaultInjection : public SqliteClient {
-protected:
-  void TearDown() override { SetSqliteFailAfter(-1); }
-};
+// The fault injection of the test builds (platform/sqlclient/SqlFaults.h), armed from the
+// environment of a new process; arming it from a test is part of the behaviour suite.
+class SqlFaultEnvironment : public SqliteClient {};
 
-TEST_F(SqliteFaultInjection, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
-  m_pDb->Execute("create table T (ID INTEGER)");
-  SetSqliteFailAfter(2);
-  m_pDb->StartTransaction();
-  EXPECT_EQ(m_pDb->Execute("insert into T values (1)"), 1);   // 1st
-  m_pDb->Commit();                                            // the commit of the last good one
-  EXPECT_TRUE(m_pDb->Open("select * from T")->Next());        // 2nd
-  for (const auto& fn : std::vector<std::function<void()>>{[&] { m_pDb->Execute("insert into T values (2)"); },
-                                                           [&] { m_pDb->Open("select 1"); },
-                                                           [&] { m_pDb->StartTransaction(); },
-                                                           [&] { m_pDb->Commit(); }})
-    EXPECT_EQ(ErrorOf(fn), "disk I/O error");
-  EXPECT_NO_THROW(m_pDb->Rollback());
-  SetSqliteFailAfter(-1);
-  EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 1);
-}
-
-// Runs in a child process started by the test below, with VELQOR_SQLITE_FAIL_AFTER set.
-TEST_F(SqliteFaultInjection, EnvironmentChild) {
-  if (std::getenv("VELQOR_SQLITE_FAIL_AFTER") == nullptr) GTEST_SKIP() << "runs only as the child of FromEnvironment";
+// Runs in a child process started by the test below, with VELQOR_SQL_FAIL_AFTER set.
+TEST_F(SqlFaultEnvironment, EnvironmentChild) {
+  if (std::getenv("VELQOR_SQL_FAIL_AFTER") == nullptr) GTEST_SKIP() << "runs only as the child of ArmsTheHookOfANewProcess";
   EXPECT_EQ(Scalar("select 1").AsInt64(), 1);
   EXPECT_EQ(ErrorOf([&] { m_pDb->Execute("create table T (ID INTEGER)"); }), "disk I/O error");
 }
 
-TEST(SqliteFaultEnvironment, ArmsTheHookOfANewProcess) {
-  if (std::getenv("VELQOR_SQLITE_FAIL_AFTER") != nullptr) GTEST_SKIP() << "this is the child";
+TEST(SqlFaultEnvironmentParent, ArmsTheHookOfANewProcess) {
+  if (std::getenv("VELQOR_SQL_FAIL_AFTER") != nullptr) GTEST_SKIP() << "this is the child";
   char aSelf[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", aSelf, sizeof aSelf - 1), 0);
-  const std::string sCommand = std::string("VELQOR_SQLITE_FAIL_AFTER=1 '") + aSelf +
-                               "' --gtest_filter=SqliteFaultInjection.EnvironmentChild >/dev/null 2>&1";
+  const std::string sCommand = std::string("VELQOR_SQL_FAIL_AFTER=1 '") + aSelf +
+                               "' --gtest_filter=SqlFaultEnvironment.EnvironmentChild >/dev/null 2>&1";
   EXPECT_EQ(std::system(sCommand.c_str()), 0);
   // And a value the child cannot read leaves the client alone: the same child test then fails.
-  const std::string sBad = std::string("VELQOR_SQLITE_FAIL_AFTER=x '") + aSelf +
-                           "' --gtest_filter=SqliteFaultInjection.EnvironmentChild >/dev/null 2>&1";
+  const std::string sBad = std::string("VELQOR_SQL_FAIL_AFTER=x '") + aSelf +
+                           "' --gtest_filter=SqlFaultEnvironment.EnvironmentChild >/dev/null 2>&1";
   EXPECT_NE(std::system(sBad.c_str()), 0);
 }
 

@@ -1,5 +1,7 @@
 // Loading the catalogue: reading the main and user files, and the per-language cache.
 
+#include "log/TranslationLoad.h"
+
 #include "common/Translation.h"
 #include "common/TranslationFiles.h"
 #include "log/MessageBox.h"

@@ -1,12 +1,10 @@
-#include "calendar/DateTexts.h"
+#include "common/DateTexts.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "common/Globals.h"
-#include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
@@ -16,8 +14,6 @@ const std::string g_asWeekdayLong[7] = {"Montag",  "Dienstag", "Mittwoch", "Donn
 
 namespace {
 
-constexpr const char* SQL_FORMAT_MSSQL = "yyyy-mm-dd'T'hh:nn:ss.zzz";
-constexpr const char* SQL_FORMAT_ORACLE = "dd.mm.yyyy hh:nn:ss";
 constexpr const char* DATE_FORMAT = "dd.mm.yyyy";
 constexpr const char* DATETIME_FORMAT = "dd.mm.yyyy hh:nn:ss";
 
@@ -89,24 +85,6 @@ bool TrySeparatedForm(const std::string& sText, char cSep, std::string& sResult)
 std::string WithDot(const std::string& s) { return (!s.empty() && s.back() == '.') ? s : s + "."; }
 
 }  // namespace
-
-std::string GDateTimeToSql(TDateTime dt) {
-  if (!g_Qalmo.DateTimeFormat.empty()) return FormatDateTime(g_Qalmo.DateTimeFormat, dt);
-  switch (iConfDatabaseType) {
-    case 0:
-    case 2: return FormatDateTime(SQL_FORMAT_MSSQL, dt);
-    case 1: return FormatDateTime(SQL_FORMAT_ORACLE, dt);
-    default:
-      GMessageBox("Variable iConfDatabaseType falsch konfiguriert!", 0x40);
-      return "";
-  }
-}
-
-// The built-in forms never hold a quote, but a DateTimeFormat from the settings file may make
-// one (a quoted literal); doubled, it stays inside the literal instead of ending it.
-std::string GDateTimeToSqlQuoted(TDateTime dt) {
-  return "'" + ReplaceAll(GDateTimeToSql(dt), "'", "''") + "'";
-}
 
 std::string GSecToHourStr(int iSeconds, int iWidth, const std::string& sPadText, bool bDecimal,
                           int iSecondsMode) {

@@ -1,4 +1,4 @@
-#include "common/Host.h"
+#include "log/HostServices.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,12 @@
 // GSetUserTranslation: a site's own wording of one text, stored in the user file.
 
+#include "log/TranslationLoad.h"
+
 #include <algorithm>
 
-#include "common/Host.h"
 #include "common/Translation.h"
 #include "common/TranslationFiles.h"
+#include "log/HostServices.h"
 #include "log/InputPrompt.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"

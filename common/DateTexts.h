@@ -1,7 +1,7 @@
 #pragma once
-// Conversions between date-time values and the texts the system writes and reads: SQL
-// date-time literals for the configured database, durations in the product's hour notation
-// (7:30 clock form, 7.50 decimal form), and the normalisation of a date a user typed.
+// Conversions between date-time values and the texts the system writes and reads: durations
+// in the product's hour notation (7:30 clock form, 7.50 decimal form) and the normalisation of
+// a date a user typed. The SQL date-time literals are in db/SqlLiterals.h.
 // All of them rely on the process-wide formats the console fixes at start-up (short date
 // "dd.mm.yyyy", '.' date and decimal separator, ':' time separator).
 // Single thread, as the formats and the clock they use.
@@ -13,17 +13,6 @@
 // Weekday names, index 0 = Monday. Read-only.
 extern const std::string g_asWeekdayShort[7];   // "Mo" ... "So"
 extern const std::string g_asWeekdayLong[7];    // "Montag" ... "Sonntag"
-
-// The value as the database expects it in SQL text, without quotes. A non-empty
-// g_Qalmo.DateTimeFormat pattern wins; otherwise SQL Server (iConfDatabaseType 0 and 2) gets
-// "yyyy-mm-ddThh:nn:ss.zzz" (ISO, which the embedded SQLite client stores and compares as text)
-// and Oracle (1) "dd.mm.yyyy hh:nn:ss". Any other type is reported through GMessageBox
-// ("Variable iConfDatabaseType falsch konfiguriert!") and gives an empty text.
-// A value outside the years 1 ... 9999 raises EConvertError.
-std::string GDateTimeToSql(TDateTime dt);
-// "'" + GDateTimeToSql(dt) + "'", with any single quote of the text doubled so that a
-// DateTimeFormat holding one cannot end the literal early.
-std::string GDateTimeToSqlQuoted(TDateTime dt);
 
 // Seconds as hour text: clock form "h:mm" (with ":ss" when iSecondsMode is 1, or when it is 0
 // and there are odd seconds; never for other modes) or, with bDecimal, "h.hh" in hundredths of
