@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calendar/Holidays.h"
+#include "calendar/HolidaysLaw.h"
 #include "db/SqlLiterals.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
@@ -68,9 +69,18 @@ std::set<TDateTime> StoredDates(ISqlConnection& db, const std::string& sRegion, 
   return dates;
 }
 
+// The holidays the console generates for this database: by the law of each year when its
+// configuration asks so (FEIERTAGEGESETZ, the value in force today), else the rule book.
+bool UsesHolidayLaw(ISqlConnection& db) {
+  auto pResult = db.Open("select WERT from CONFIG where NAME = 'FEIERTAGEGESETZ' and BNR = 0 and DATUM <= " +
+                         GSqlDateLiteral(Now()) + " order by DATUM desc");
+  return pResult->Next() && LeadingInt(pResult->Value(0).AsString()) != 0;
+}
+
 // A row count alone cannot tell a year cut short from a complete one (the check itself takes
 // five rows for done), so every region-year is compared with the rule book.
 void ShowCounts(ISqlConnection& db, int iYear) {
+  const bool bLaw = UsesHolidayLaw(db);
   std::string sOut = "Feiertage je Region und Jahr (gespeichert/laut Regeln)\n\n  " + PadRight("Region", 34);
   for (int i = -1; i <= 1; ++i) sOut += PadLeft(IntToStr(iYear + i), 8);
   sOut += "\n";
@@ -86,7 +96,8 @@ void ShowCounts(ISqlConnection& db, int iYear) {
         sOut += PadLeft(stored.empty() ? "-" : IntToStr(static_cast<int64_t>(stored.size())), 8);
         continue;
       }
-      const std::vector<THoliday> aRules = GHolidayList(iYear + i, region.sCode);
+      const std::vector<THoliday> aRules =
+          bLaw ? GHolidayLawList(iYear + i, region.sCode) : GHolidayList(iYear + i, region.sCode);
       std::string sYearMissing;
       int64_t nFound = 0;
       for (const THoliday& day : aRules) {
