@@ -16,9 +16,9 @@ endfunction()
 # velqor_add_test(<name> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])
 # One GoogleTest program, registered with ctest as one test. Tests run in the build folder and
 # find the repository through VELQOR_SOURCE_DIR and the built programs through VELQOR_BIN_DIR.
+# GoogleTest is found once, by tests/CMakeLists.txt.
 function(velqor_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
-  find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

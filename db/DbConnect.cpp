@@ -1,7 +1,6 @@
 #include "db/DbConnect.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "common/Globals.h"
 #include "db/ClientParams.h"
@@ -12,6 +11,7 @@
 #include "db/SqlConnection.h"
 #include "log/SysLog.h"
 #include "platform/errors/Errors.h"
+#include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 
 std::function<void(const std::string&)> g_pfnDbShowException;
@@ -58,9 +58,13 @@ void ShowException(const std::string& sText) {
   std::fflush(stderr);
 }
 
+// The program is ending anyway: a log that cannot be written (or a symbolic link another user
+// planted under its name, which AppendToFile refuses) must not stop that.
 void AppendTerminateLog(const std::string& sText) {
-  std::ofstream file(GTerminateLogName(), std::ios::binary | std::ios::app);
-  if (file) file << sText;
+  try {
+    AppendToFile(GTerminateLogName(), sText);
+  } catch (const Exception&) {
+  }
 }
 
 }  // namespace

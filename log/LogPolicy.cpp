@@ -1,7 +1,6 @@
 #include "log/LogPolicy.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/text/Text.h"
 
@@ -11,20 +10,35 @@ std::string SysLogDirectory(const std::string& sStartDir) {
   return sStartDir + "/Logs/";
 }
 
-bool SysLogCountWrite(int32_t& iWriteCount) {
-  const int32_t iCount = iWriteCount++;
-  if (iCount <= SYSLOG_CHECK_AFTER) return false;
-  iWriteCount = 0;
-  return true;
+bool SysLogCountWrite(int32_t& iWritesToSkip) {
+  if (iWritesToSkip <= 0) return true;
+  --iWritesToSkip;
+  return false;
 }
 
-bool SysLogNeedsRotation(int64_t iSize) { return iSize > SYSLOG_MAX_SIZE; }
+bool SysLogNeedsRotation(int64_t iSize, int64_t iMaxSize) { return iSize > iMaxSize; }
 
 std::string SysLogRotatedName(const std::string& sFileName, TDateTime dtNow) {
   return sFileName + FormatDateTime("yyyymmddhhnnss", dtNow);
 }
 
-std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames, bool bKeepFew) {
+namespace {
+
+// The error file or a rotated copy of the log named sLogName.
+bool IsErrorFileOrCopy(const std::string& sName, const std::string& sLogName) {
+  if (sName.size() <= sLogName.size() || !SameText(sName.substr(0, sLogName.size()), sLogName))
+    return false;
+  const std::string sSuffix = sName.substr(sLogName.size());
+  if (SameText(sSuffix, ".error")) return true;
+  return sSuffix.size() == 14 &&
+         std::all_of(sSuffix.begin(), sSuffix.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames,
+                                             const std::string& sLogName, bool bKeepFew) {
+  std::erase_if(vsNames, [&](const std::string& s) { return !IsErrorFileOrCopy(s, sLogName); });
   const size_t iKeep = bKeepFew ? SYSLOG_KEEP_FEW : SYSLOG_KEEP_MANY;
   if (vsNames.size() <= iKeep) return {};
   std::stable_sort(vsNames.begin(), vsNames.end(), [](const std::string& a, const std::string& b) {
@@ -34,17 +48,42 @@ std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames, b
   return vsNames;
 }
 
+namespace {
+
+// iValue as exactly iDigits decimal digits (leading zeros; the value fits).
+void PutDigits(char*& p, int iValue, int iDigits) {
+  for (int i = iDigits - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + iValue % 10);
+    iValue /= 10;
+  }
+  p += iDigits;
+}
+
+}  // namespace
+
 std::string SysLogLine(const std::string& sPrefix, TDateTime dtNow, const std::string& sMessage) {
-  // Composed by hand rather than through FormatDateTime: the format is fixed whatever the
-  // process's separators are, and this runs for every line.
+  // Composed by hand rather than through FormatDateTime or printf: the format is fixed whatever
+  // the process's separators are, and this runs for every line.
   int iYear, iMonth, iDay, iHour, iMin, iSec, iMSec;
   DecodeDate(dtNow, iYear, iMonth, iDay);
   DecodeTime(dtNow, iHour, iMin, iSec, iMSec);
-  char acStamp[32];
-  std::snprintf(acStamp, sizeof acStamp, "%02d.%02d.%04d %02d:%02d:%02d:%03d", iDay, iMonth,
-                iYear, iHour, iMin, iSec, iMSec);
+  char acStamp[23];   // dd.mm.yyyy hh:nn:ss:zzz
+  char* p = acStamp;
+  PutDigits(p, iDay, 2);
+  *p++ = '.';
+  PutDigits(p, iMonth, 2);
+  *p++ = '.';
+  PutDigits(p, iYear, 4);
+  *p++ = ' ';
+  PutDigits(p, iHour, 2);
+  *p++ = ':';
+  PutDigits(p, iMin, 2);
+  *p++ = ':';
+  PutDigits(p, iSec, 2);
+  *p++ = ':';
+  PutDigits(p, iMSec, 3);
   std::string sLine;
-  sLine.reserve(sPrefix.size() + sMessage.size() + 26);
-  sLine.append(sPrefix).append(" ").append(acStamp).append(" ").append(sMessage);
+  sLine.reserve(sPrefix.size() + sMessage.size() + sizeof acStamp + 2);
+  sLine.append(sPrefix).append(" ").append(acStamp, sizeof acStamp).append(" ").append(sMessage);
   return sLine;
 }

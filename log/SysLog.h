@@ -3,10 +3,14 @@
 // with a companion error file, rotation above 2 MiB, clean-up of old rotated copies and an
 // optional mirror of every line to a TCP connection.
 //
-// Every write opens the file with an exclusive lock, appends and closes, retrying 10 times
-// 10 ms apart while another writer holds it, so several objects, threads and processes can
-// share one file; a writer that cannot get the file within the attempts loses its line (and
-// says so in the error file). Nothing is buffered.
+// Every write takes the file with an exclusive lock, appends and lets it go again, retrying 10
+// times 10 ms apart while another writer holds it, so several objects, threads and processes can
+// share one file; a writer that cannot get the file within the attempts loses its line (and says
+// so in the error file). The descriptor is kept between writes and the name opened again only
+// when it no longer points at the kept file (another writer rotated it, or it was removed).
+// Nothing is buffered. The size is examined on every write, under the lock; above 2 MiB the log
+// is renamed to its rotated copy and the line goes to a new file. The log never follows a
+// symbolic link of another user (it says so in the error file and drops the line).
 //
 // Files of a log named N: N itself; N + ".error" (plain lines, never rotated); N + 14 digits
 // "yyyymmddhhnnss" for each rotated copy.
@@ -18,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/Files.h"
+
 class TTcpClient;
 class TWinSocketStream;
 
@@ -25,15 +31,21 @@ class TWinSocketStream;
 // do not both create the Logs directory and move files into it.
 extern std::mutex g_csSysLog;
 
+// Called when a constructor has found the Logs directory missing, right before it creates it:
+// tests let another program create it just then. Empty outside tests.
+extern std::function<void()> g_fnSysLogBeforeCreateDir;
+
 class CSysLog {
 public:
   // sFileName: a name without directory lies in SysLogDirectory(g_sStartDir) ("Logs" below the
   // start directory); when that directory is missing it is created (one level) and every
   // "*.log*" entry of the current directory is moved into it, without replacing anything. If it
-  // cannot be created, "Das Verzeichnis 'Logs' konnte nicht angelegt werden!" goes to standard
-  // error and the bare name is used. A name with a directory part ('/', or '\' from a Windows
-  // name) is used as it stands. An empty name disables all file output.
-  // iKeepFew: rotation keeps 2 files when non-zero, else 10.
+  // cannot be created (and no other process has created it meanwhile), "Das Verzeichnis 'Logs'
+  // konnte nicht angelegt werden!" goes to standard error and the bare name is used. A name
+  // with a directory part ('/', or '\' from a Windows name) is used as it stands. An empty
+  // name disables all file output.
+  // iKeepFew: the clean-up after a rotation keeps 2 files (error file and rotated copies) when
+  // non-zero, else 10.
   // pSocket: mirror target, owned by the caller; lines are sent while it is active.
   // ppSocketStream: the caller's slot for a blocking stream on pSocket; when given, lines go
   // through the stream in the slot (with a terminating zero byte) instead. After a failed
@@ -47,10 +59,11 @@ public:
   // Composes "prefix dd.mm.yyyy hh:nn:ss:zzz message", appends it with CR LF to the file
   // (unless bSkipFile, an empty name or g_Qalmo.nologfiles), mirrors it, and returns it without
   // the line end. Never raises: failures go to the error file (and, for OS errors, to
-  // GMessageBox). One object must not be written from two threads at once.
+  // GMessageBox with the file's name). One object must not be written from two threads at once.
   std::string Write(const std::string& sMessage, bool bSkipFile = false);
 
-  // Appends sText and CR LF to N + ".error"; dropped silently when that cannot be opened.
+  // Appends sText and CR LF to N + ".error"; dropped silently when that cannot be opened (also
+  // when it is a symbolic link of another user).
   void WriteError(const std::string& sText);
 
   const std::string& FileName() const { return m_sFileName; }
@@ -59,9 +72,12 @@ public:
   // Replaces the 10 ms wait between open attempts (tests count attempts or release a lock
   // from it). An empty function restores the real wait.
   void SetRetryWait(std::function<void(int iMilliseconds)> fnSleep) { m_fnSleep = std::move(fnSleep); }
+  // Replaces the rotation size of 2 MiB, so that tests see many rotations after a few lines.
+  void SetRotationSize(int64_t iBytes) { m_iMaxSize = iBytes; }
 
 private:
-  void CheckSize();
+  bool BeginTurn(const std::string& sLine);
+  void Rotate();
   void AppendLine(const std::string& sLine);
   void Mirror(const std::string& sLine);
   void ReportOsError(int iCode);
@@ -71,8 +87,12 @@ private:
   int m_bKeepFew;
   TTcpClient* m_pSocket;
   std::unique_ptr<TWinSocketStream>* m_ppSocketStream;
+  // Writes still to pass before the size is examined again: 0 but after a failed rotation.
   int32_t m_iWriteCount = 0;
+  int64_t m_iMaxSize;
   std::function<void(int)> m_fnSleep;
+  TSharedFile m_File;
+  std::string m_sBuffer;
 };
 
 // --- status text ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
-// CSysLog::Write against the cheapest way to append the same lines: open, append, close.
-// The log does more per line (time stamp, exclusive lock, a size check every 102nd write,
-// rotation above 2 MiB), so the ratio of the two shows what that costs; the goal is 1.3 or less.
-// A third loop adds only the lock, to tell the cost of sharing from the cost of the log.
+// CSysLog::Write against the cheapest way to append the same lines to a file in the Logs
+// directory: open, append, close. The log does more per line (time stamp, exclusive lock, a
+// look whether the name still points at its file, a size check, rotation above 2 MiB), so the
+// ratio of the two shows what that costs; the goal is 1.5 or less. A third loop adds only the
+// lock, to tell the cost of sharing from the cost of the log.
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,8 @@ BENCHMARK(BM_SysLogWrite);
 // Open, (lock,) append, close: a line of the same length as the log's, with the same line end.
 void AppendLoop(benchmark::State& state, bool bLock) {
   TBenchDir dir;
-  const std::string sPath = (dir.Dir() / "plain.log").string();
+  fs::create_directory(dir.Dir() / "Logs");   // where the log writes, at the same depth
+  const std::string sPath = (dir.Dir() / "Logs/plain.log").string();
   const std::string sLine = "BENCH 05.03.2024 14:07:09:045 " + kMessage + "\r\n";
   for (auto _ : state) {
     const int iFd = open(sPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/dataset/DataLink.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/dataset/MemTableImpl.h"
 #include "platform/errors/Errors.h"
@@ -86,6 +87,14 @@ void TMemTable::TImpl::Fire(TDataSetEvent TMemTable::*pEvent) {
   if (fnHandler) fnHandler(self);
 }
 
+void TMemTable::TImpl::Notify(TDataEvent eEvent, TField* pField) {
+  if (apSources.empty()) return;
+  const std::vector<TDataSource*> apCopy = apSources;
+  for (TDataSource* pSource : apCopy)
+    if (std::find(apSources.begin(), apSources.end(), pSource) != apSources.end())
+      pSource->DataEvent(eEvent, pField);
+}
+
 uint8_t* TMemTable::TImpl::CurrentRecord() const {
   return iCur < 0 ? nullptr : aRecords[static_cast<size_t>(iCur)].get();
 }
@@ -124,6 +133,7 @@ void TMemTable::TImpl::ScrollToEnd(int iStep) {
   bool& bAtOtherEnd = iStep > 0 ? bEof : bBof;
   bAtEnd = true;
   bAtOtherEnd = iCur < 0;
+  Notify(TDataEvent::Scroll);
   Fire(&TMemTable::AfterScroll);
 }
 
@@ -142,6 +152,7 @@ void TMemTable::TImpl::ScrollBy(int iStep) {
       bAtOtherLimit = false;
     }
   }
+  Notify(TDataEvent::Scroll);
   Fire(&TMemTable::AfterScroll);
 }
 
@@ -155,6 +166,7 @@ void TMemTable::TImpl::ClearRecords() {
 
 void TMemTable::TImpl::CheckBrowseMode() {
   if (eState != dsEdit && eState != dsInsert) return;
+  Notify(TDataEvent::UpdateRecord);
   if (bEditModified)
     self.Post();
   else
@@ -173,6 +185,8 @@ void TMemTable::TImpl::BeginInsert(bool bAppend) {
   bEditModified = false;
   eState = dsInsert;
   bBof = bEof = false;
+  Notify(TDataEvent::StateChange);
+  Notify(TDataEvent::DataSetChange);
   try {
     Fire(&TMemTable::OnNewRecord);
   } catch (...) {
@@ -213,7 +227,22 @@ void TMemTable::TImpl::StoreEdit() {
 
 TMemTable::TMemTable() : m_pImpl(std::make_unique<TImpl>(*this)) {}
 
-TMemTable::~TMemTable() = default;
+TMemTable::~TMemTable() {
+  const std::vector<TDataSource*> apSources = m_pImpl->apSources;
+  m_pImpl->apSources.clear();
+  for (TDataSource* pSource : apSources) pSource->DataSetDestroyed();
+}
+
+void TMemTable::AttachDataSource(TDataSource* pSource) {
+  auto& apSources = m_pImpl->apSources;
+  if (std::find(apSources.begin(), apSources.end(), pSource) == apSources.end())
+    apSources.push_back(pSource);
+}
+
+void TMemTable::DetachDataSource(TDataSource* pSource) {
+  auto& apSources = m_pImpl->apSources;
+  apSources.erase(std::remove(apSources.begin(), apSources.end(), pSource), apSources.end());
+}
 
 TField& TMemTable::AddField(const std::string& sName, TFieldType eType, int iSize, bool bRequired) {
   TImpl& d = *m_pImpl;
@@ -266,6 +295,7 @@ void TMemTable::Open() {
   d.layout.Build(aTypes);
   d.ClearRecords();
   d.eState = dsBrowse;
+  d.Notify(TDataEvent::ActiveChange);
 }
 
 void TMemTable::Close() {
@@ -275,6 +305,7 @@ void TMemTable::Close() {
   d.DropVersions();
   d.bChanged = false;
   d.eState = dsInactive;
+  d.Notify(TDataEvent::ActiveChange);
 }
 
 bool TMemTable::Active() const { return m_pImpl->eState != dsInactive; }
@@ -288,6 +319,7 @@ void TMemTable::EmptyTable() {
   d.DropVersions();
   d.bChanged = false;
   d.eState = dsBrowse;
+  d.Notify(TDataEvent::DataSetChange);
 }
 
 // ---- Cursor -------------------------------------------------------------------------------
@@ -343,6 +375,7 @@ void TMemTable::SetRecNo(int iRecNo) {
   d.Fire(&TMemTable::BeforeScroll);
   d.iCur = iFound;
   d.bBof = d.bEof = false;
+  d.Notify(TDataEvent::Scroll);
   d.Fire(&TMemTable::AfterScroll);
 }
 
@@ -376,6 +409,7 @@ bool TMemTable::Locate(const std::string& sFieldNames, const std::vector<TVarian
     d.Fire(&TMemTable::BeforeScroll);
     d.iCur = i;
     d.bBof = d.bEof = false;
+    d.Notify(TDataEvent::Scroll);
     d.Fire(&TMemTable::AfterScroll);
     return true;
   }
@@ -395,6 +429,7 @@ void TMemTable::SetFiltered(bool b) {
   d.iCur = d.FindVisible(0, 1);
   d.bBof = true;
   d.bEof = d.iCur < 0;
+  d.Notify(TDataEvent::DataSetChange);
 }
 
 // ---- Editing ------------------------------------------------------------------------------
@@ -414,6 +449,7 @@ void TMemTable::Edit() {
   for (int i = 0; i < FieldCount(); ++i) d.aEditValues.push_back(d.layout.Value(pRecord, i));
   d.bEditModified = false;
   d.eState = dsEdit;
+  d.Notify(TDataEvent::StateChange);
   d.Fire(&TMemTable::AfterEdit);
 }
 
@@ -425,9 +461,12 @@ void TMemTable::Post() {
   TImpl& d = *m_pImpl;
   d.CheckActive();
   if (d.eState != dsEdit && d.eState != dsInsert) return;
+  d.Notify(TDataEvent::UpdateRecord);
   d.Fire(&TMemTable::BeforePost);
   if (d.eState != dsEdit && d.eState != dsInsert) return;   // the handler cancelled
   d.StoreEdit();
+  d.Notify(TDataEvent::StateChange);
+  d.Notify(TDataEvent::DataSetChange);
   d.Fire(&TMemTable::AfterPost);
 }
 
@@ -442,6 +481,8 @@ void TMemTable::Cancel() {
   d.eState = dsBrowse;
   d.aEditValues.clear();
   d.bEditModified = false;
+  d.Notify(TDataEvent::StateChange);
+  d.Notify(TDataEvent::DataSetChange);
 }
 
 void TMemTable::Delete() {
@@ -461,6 +502,7 @@ void TMemTable::Delete() {
   d.RecordDeletion(std::move(pRecord));
   d.bChanged = true;
   d.StandOnVisible(d.iCur);
+  d.Notify(TDataEvent::DataSetChange);
   d.Fire(&TMemTable::AfterScroll);
 }
 
@@ -500,6 +542,7 @@ void TMemTable::SetCurrentValue(int iField, const TVariant& v) {
     throw EDatasetError("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
   d.aEditValues[static_cast<size_t>(iField)] = ConvertToFieldType(field.DataType(), field.FieldName(), v);
   d.bEditModified = true;
+  d.Notify(TDataEvent::FieldChange, &field);
   if (field.OnChange) {
     const auto fnChange = field.OnChange;
     fnChange(field);

@@ -19,8 +19,20 @@
 
 class ISqlResult;
 class TDeltaHandlerBase;
+class TDataSource;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What the table tells the data sources bound to it (platform/dataset/DataLink.h), apart from
+// the row events: data-aware controls follow the table through these.
+enum class TDataEvent {
+  ActiveChange,    // opened or closed (also by loading)
+  StateChange,     // edit or insert began, or ended by Post or Cancel
+  DataSetChange,   // the records or the current record's values changed as a whole
+  Scroll,          // the cursor moved (or tried to)
+  FieldChange,     // one field of the current record was set
+  UpdateRecord     // before Post and before navigation: controls write their pending text
+};
 
 // How LoadFromResult treats the table's structure.
 enum class TCopyMode {
@@ -55,14 +67,16 @@ public:
   TField* FindField(const std::string& sName) const;     // case-insensitive; nullptr if absent
   TField& FieldByName(const std::string& sName) const;   // EDatasetError "Feld 'X' nicht gefunden"
 
-  // Open/close. Open() with no fields raises EDatasetError. Neither fires events.
+  // Open/close. Open() with no fields raises EDatasetError. Neither fires row events; bound data
+  // sources hear ActiveChange.
   void Open();
   void Close();                              // drops the records and pending edits, keeps fields
   bool Active() const;
   TDataSetState State() const;
   void EmptyTable();                         // drops the records (and their versions)
 
-  // Loading, without firing any event and without recording versions. CreateStructure: fields
+  // Loading, without firing any row event and without recording versions (bound data sources
+  // hear the close, the open and a DataSetChange once the records are in). CreateStructure: fields
   // (name, type, size, precision, scale, required) from the result's columns; a repeated
   // column name gets "_1", "_2" ...; an empty one "COLUMN<n>". KeepFields: the fields, their
   // properties and handlers stay; each field takes the column of its name (any case), fields
@@ -133,6 +147,11 @@ public:
   // changes stay pending. After a full resolve the table is checkpointed. EDatasetError when
   // versioning is off (there would be no old values to write with).
   void Resolve(TDeltaHandlerBase& handler);
+
+  // Data sources bound to the table (DataLink.h does this; not for general use). The table
+  // tells each of them its data events; a table that ends first detaches them.
+  void AttachDataSource(TDataSource* pSource);
+  void DetachDataSource(TDataSource* pSource);
 
   // Record storage used by fields (not for general use). Values are returned by value: records
   // are stored compactly, not as variants.

@@ -53,6 +53,11 @@ struct TMemTable::TImpl {
   // Events: a copy of the handler runs, so a handler may replace itself.
   void Fire(TDataSetEvent TMemTable::*pEvent);
 
+  // Data sources; they are told in the order they were attached, each from a copy of the
+  // list, so that a source may detach while it is told.
+  std::vector<TDataSource*> apSources;
+  void Notify(TDataEvent eEvent, TField* pField = nullptr);
+
   // Records and filter
   uint8_t* CurrentRecord() const;   // nullptr when there is none
   bool Passes(int iRecord);

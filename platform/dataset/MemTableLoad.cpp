@@ -93,4 +93,5 @@ void TMemTable::LoadFromResult(ISqlResult& result, TCopyMode eMode) {
   d.iCur = d.FindVisible(0, 1);
   d.bBof = true;
   d.bEof = d.iCur < 0;
+  d.Notify(TDataEvent::DataSetChange);
 }

@@ -4,6 +4,7 @@
 #include "platform/sys/Files.h"
 
 #include "platform/sys/OsError.h"
+#include "platform/sys/FileAccess.h"
 #include "platform/text/Text.h"
 
 #include <cerrno>
@@ -42,14 +43,8 @@ void TExclusiveFile::Close() noexcept {
 
 void TExclusiveFile::Append(std::string_view sData) {
   if (m_iFd < 0) RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sFileName + "' ist nicht offen");
-  while (!sData.empty()) {
-    const ssize_t n = ::write(m_iFd, sData.data(), sData.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sFileName + "' kann nicht geschrieben werden");
-    }
-    sData.remove_prefix(static_cast<size_t>(n));
-  }
+  if (!WriteAll(m_iFd, sData))
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sFileName + "' kann nicht geschrieben werden");
 }
 
 int64_t TExclusiveFile::Size() const {
@@ -71,7 +66,7 @@ namespace {
 // lock guards the renamed file, so the name is opened again.
 int TryOpenLocked(const std::string& sName) {
   for (int iRound = 0; iRound < 3; ++iRound) {
-    const int iFd = ::open(sName.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int iFd = OpenOwnLinksOnly(sName, O_RDWR | O_APPEND | O_CREAT, 0644);
     if (iFd < 0) return -1;
     if (::flock(iFd, LOCK_EX | LOCK_NB) != 0) {
       const int iErr = errno;
@@ -94,22 +89,12 @@ int TryOpenLocked(const std::string& sName) {
 TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy, int* piLastError) {
   TExclusiveFile file;
   const std::string sResolved = policy.bNameResolved ? sName : ResolveFileName(sName);
-  int iErr = 0;
-  for (int iAttempt = 1; iAttempt <= policy.iAttempts; ++iAttempt) {
+  RunAttempts(policy, [&](bool&) {
     const int iFd = TryOpenLocked(sResolved);
-    if (iFd >= 0) {
-      file.m_iFd = iFd;
-      file.m_sFileName = sResolved;
-      if (piLastError) *piLastError = 0;
-      return file;
-    }
-    iErr = errno;
-    if (policy.fnOnFailure) policy.fnOnFailure(iAttempt, iErr);
-    if (iAttempt < policy.iAttempts) {
-      if (policy.fnSleep) policy.fnSleep(policy.iWaitMs);
-      else SleepMs(policy.iWaitMs);
-    }
-  }
-  if (piLastError) *piLastError = iErr;
+    if (iFd < 0) return false;
+    file.m_iFd = iFd;
+    file.m_sFileName = sResolved;
+    return true;
+  }, piLastError);
   return file;
 }

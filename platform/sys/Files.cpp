@@ -3,6 +3,7 @@
 #include "platform/sys/Files.h"
 
 #include "platform/sys/OsError.h"
+#include "platform/sys/FileAccess.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,18 +39,6 @@ public:
 private:
   int m_iFd;
 };
-
-bool WriteAll(int iFd, std::string_view sData) {
-  while (!sData.empty()) {
-    const ssize_t n = ::write(iFd, sData.data(), sData.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    sData.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 bool ReadAll(int iFd, std::string& sContent) {
   sContent.clear();
@@ -258,8 +247,11 @@ std::string ReadWholeFile(const std::string& sName) {
 }
 
 void AppendToFile(const std::string& sName, std::string_view sData, int iMode) {
-  CFd fd(::open(ResolveFileName(sName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                static_cast<mode_t>(iMode)));
+  bool bForeignLink = false;
+  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_WRONLY | O_APPEND | O_CREAT, iMode, &bForeignLink));
+  if (bForeignLink)
+    RaiseOsError(TOsErrorKind::InOut, "Datei '" + sName + "' kann nicht geschrieben werden",
+                 "symbolischer Link eines anderen Benutzers");
   if (!fd.Valid() || !WriteAll(fd.Get(), sData) || !fd.Reset())
     RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
 }

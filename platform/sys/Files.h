@@ -80,7 +80,8 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExis
 // The whole content (after ResolveFileName). EInOutError when it cannot be read.
 std::string ReadWholeFile(const std::string& sName);
 bool TryReadWholeFile(const std::string& sName, std::string& sContent);
-// Appends (O_APPEND, created with iMode when missing). EInOutError on failure.
+// Appends (O_APPEND, created with iMode when missing). EInOutError on failure, also when the
+// name is a symbolic link of another user (OpenOwnLinksOnly).
 void AppendToFile(const std::string& sName, std::string_view sData, int iMode = 0644);
 // Replaces the file's content so that a crash leaves either the old or the new content, never
 // half of it: written to a temporary file ("." + name + ".tmp" + six characters) in the
@@ -135,12 +136,61 @@ private:
   std::string m_sFileName;
 };
 
-// Opens sName for reading and writing, creating it (mode 0644) when missing, and takes an
+// Opens sName for reading and writing, creating it (mode 0644) when missing, never through a
+// symbolic link of another user (OpenOwnLinksOnly), and takes an
 // exclusive lock without blocking; a held lock or a failed open counts as a failed attempt.
 // No wait follows the last attempt. Returns a closed object when every attempt failed; then
 // *piLastError (when given) holds the errno of the last failure (EWOULDBLOCK for a held lock).
 TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy,
                              int* piLastError = nullptr);
+
+// A file that several writers - objects, threads, processes - append to in turn, kept open
+// between the turns so that a turn costs no open and close. Each turn takes the exclusive lock
+// (flock, the same lock as TExclusiveFile) and then makes sure that the name still points at the
+// kept file: when another writer has renamed it (rotation), deleted or replaced it, the kept
+// descriptor is dropped and the name opened again (created when missing, mode 0644, following
+// no link of another user). So a turn always writes to the file that the name stands for.
+// A child process started with fork does not share the kept descriptor's lock: it opens anew.
+// Not for two threads at once; neither copied nor moved; the destructor closes (never throws).
+class TSharedFile {
+public:
+  explicit TSharedFile(std::string sName) : m_sName(std::move(sName)) {}
+  ~TSharedFile() { Close(); }
+  TSharedFile(const TSharedFile&) = delete;
+  TSharedFile& operator=(const TSharedFile&) = delete;
+
+  const std::string& FileName() const { return m_sName; }
+
+  // Begins a turn, with the attempts and waits of the policy (a held lock or a failed open is a
+  // failed attempt; no wait after the last). false when every attempt failed: *piLastError holds
+  // the errno of the last one (EWOULDBLOCK for a held lock). A link of another user ends the
+  // attempts at once with *pbForeignLink set (OpenOwnLinksOnly).
+  bool Lock(const TRetryPolicy& policy, int* piLastError = nullptr, bool* pbForeignLink = nullptr);
+  bool IsLocked() const { return m_bLocked; }
+  // The file's size when the turn began (the lock keeps other writers from changing it).
+  int64_t Size() const { return m_iSize; }
+  // Writes all of sData at the end of the file during a turn. EInOutError on failure.
+  void Append(std::string_view sData);
+  // Renames the file to sTo during a turn (same file system), never replacing sTo, and ends
+  // the turn; the next turn opens the name afresh. false (errno set) when the rename fails; the
+  // turn then goes on.
+  bool MoveTo(const std::string& sTo);
+  // Ends the turn; the file stays open for the next.
+  void Unlock() noexcept;
+  // Ends the turn and drops the kept descriptor.
+  void Close() noexcept;
+
+private:
+  int TryLock(bool* pbForeignLink);
+
+  std::string m_sName;
+  int m_iFd = -1;
+  unsigned m_iForkGeneration = 0;
+  uint64_t m_iDev = 0;
+  uint64_t m_iIno = 0;
+  int64_t m_iSize = 0;
+  bool m_bLocked = false;
+};
 
 // A real sleep of the given milliseconds (the default wait of every retry loop).
 void SleepMs(int iMilliseconds);

@@ -1,7 +1,10 @@
 // GDbConnect and GDbConnectCheck against embedded database files: the driver settings, the
 // session, the status and failure texts, and the end of the program when the database is gone.
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "common/Globals.h"
 #include "db/DataModules.h"
@@ -148,6 +151,22 @@ TEST_F(CConnectTest, FailedCheckWritesTerminateLogAndEndsWithCode2) {
 
   // Later checks answer false at once.
   EXPECT_FALSE(GDbConnectCheck());
+}
+
+// A Terminate.log that another user planted as a symbolic link (to a file only root may write)
+// is not followed: the program still ends in order and the link's target stays as it was.
+TEST_F(CConnectTest, TerminateLogRefusesALinkOfAnotherUser) {
+  const std::string sSecret = m_pDir->Path() + "/secret";
+  const std::string sLink = m_pDir->Path() + "/Terminate.log";
+  std::ofstream(sSecret) << "untouched";
+  std::filesystem::create_symlink(sSecret, sLink);
+  if (lchown(sLink.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root to plant the link";
+
+  ConnectEmbedded();
+  OtherConnection()->Execute("drop table DUAL");
+  EXPECT_THROW(GDbConnectCheck(), TProcessEnded);
+  EXPECT_EQ(m_aShownExceptions.size(), 1u);
+  EXPECT_EQ(TestFileText(sSecret), "untouched");
 }
 
 TEST_F(CConnectTest, UnattendedCheckFailureIsAMessageWithoutAlarm) {

@@ -111,15 +111,17 @@ TEST_F(SysLogFile, ErrorFileHasPlainLines) {
   EXPECT_FALSE(fs::exists(m_Dir / "Logs/a.log"));
 }
 
-TEST_F(SysLogFile, SizeCheckOnThe102ndWriteRotatesAboveTwoMebibytes) {
-  struct TCase { int64_t iSizeBefore102nd; bool bRotated; };
+// Every run of a program writes a few lines through a new object: already its first line must
+// find the log too big, or a log written only by short runs would never rotate.
+TEST_F(SysLogFile, FirstWriteOfEachRunRotatesAboveTwoMebibytes) {
+  struct TCase { int64_t iSizeBefore; bool bRotated; };
   for (const TCase& c : std::vector<TCase>{{2097152, false}, {2097153, true}}) {
     fs::remove_all(m_Dir / "Logs");
-    CSysLog log("a.log", "P");
-    for (int i = 0; i < 101; ++i) log.Write("x");
+    fs::create_directories(m_Dir / "Logs");
     const fs::path file = m_Dir / "Logs/a.log";
-    fs::resize_file(file, c.iSizeBefore102nd);   // big, but the 101 writes did not look
-    log.Write("x");
+    WriteAll(file, "");
+    fs::resize_file(file, c.iSizeBefore);
+    CSysLog("a.log", "P").Write("x");
     const fs::path rotated = m_Dir / "Logs/a.log20240305140709";
     EXPECT_EQ(fs::exists(rotated), c.bRotated);
     if (c.bRotated) {
@@ -132,17 +134,62 @@ TEST_F(SysLogFile, SizeCheckOnThe102ndWriteRotatesAboveTwoMebibytes) {
   }
 }
 
+// Within one run the size is examined on every write, so the log is rotated by the line that
+// takes it above the limit, not up to a hundred lines later.
+TEST_F(SysLogFile, RotatesOnTheWriteAfterCrossingTheLimit) {
+  CSysLog log("a.log", "P");
+  log.Write("x");
+  fs::resize_file(m_Dir / "Logs/a.log", 2097152 - Lines("x", 1).size() + 1);
+  log.Write("x");   // now one byte above
+  EXPECT_FALSE(fs::exists(m_Dir / "Logs/a.log20240305140709"));
+  log.Write("y");
+  EXPECT_EQ(fs::file_size(m_Dir / "Logs/a.log20240305140709"), 2097153u);
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log"), Lines("y", 1));
+}
+
+// Another object (in a real run: another process) rotates the log between two lines of this
+// one, which keeps its descriptor: its next line must go to the new file under the name.
+TEST_F(SysLogFile, LineAfterAnotherWritersRotationGoesToTheNewFile) {
+  CSysLog kept("a.log", "P");
+  kept.Write("alt");
+  CSysLog other("a.log", "P");
+  other.SetRotationSize(1);
+  other.Write("neu");   // rotates the file holding "alt", then writes to a new one
+  kept.Write("danach");
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log20240305140709"), Lines("alt", 1));
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log"), Lines("neu", 1) + Lines("danach", 1));
+}
+
 TEST_F(SysLogFile, SecondRotationWithinOneSecondKeepsGrowing) {
   CSysLog log("a.log", "P");
   fs::create_directories(m_Dir / "Logs");
   WriteAll(m_Dir / "Logs/a.log20240305140709", "earlier");
   WriteAll(m_Dir / "Logs/a.log", std::string(2097153, 'x'));
-  for (int i = 0; i < 102; ++i) log.Write("y");
+  // The first write tries and fails, the next 101 do not try, the 103rd tries again.
+  for (int i = 0; i < 103; ++i) log.Write("y");
   EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log20240305140709"), "earlier");
-  EXPECT_EQ(fs::file_size(m_Dir / "Logs/a.log"), 2097153u + Lines("y", 102).size());
+  EXPECT_EQ(fs::file_size(m_Dir / "Logs/a.log"), 2097153u + Lines("y", 103).size());
   const std::string sError = ReadAll(m_Dir / "Logs/a.log.error");
   EXPECT_EQ(sError.rfind("CSysLog: access auf " + (m_Dir / "Logs/a.log").string() +
                              " fehlgeschlagen! errno:", 0), 0u) << sError;
+  EXPECT_EQ(Count(sError, "CSysLog: access auf "), 2) << sError;
+}
+
+// A name that leaves no room for the 14-digit suffix cannot be rotated: the log must stay as it
+// is, even when the clean-up finds more entries than it keeps.
+TEST_F(SysLogFile, FailedRenameKeepsTheLog) {
+  const std::string sName = std::string(245, 'n') + ".log";   // with the suffix above 255 bytes
+  fs::create_directories(m_Dir / "Logs");
+  const fs::path file = m_Dir / "Logs" / sName;
+  WriteAll(file, std::string(2097153, 'x'));
+  WriteAll(m_Dir / "Logs" / (sName + "1"), "another log");   // matches the name + "*" as well
+  CSysLog log(sName, "P", 1);
+  log.Write("y");
+  EXPECT_EQ(fs::file_size(file), 2097153u + Lines("y", 1).size());
+  EXPECT_EQ(ReadAll(m_Dir / "Logs" / (sName + "1")), "another log");
+  const std::string sError = ReadAll(m_Dir / "Logs" / (sName + ".error"));
+  EXPECT_EQ(sError, "CSysLog: rename von " + file.string() + " auf " + file.string() +
+                        "20240305140709 fehlgeschlagen! errno:36\r\n");
 }
 
 TEST_F(SysLogFile, CleanUpKeepsTenOrTwo) {
@@ -159,20 +206,21 @@ TEST_F(SysLogFile, CleanUpKeepsTenOrTwo) {
     WriteAll(m_Dir / "Logs/other.log", "");
     for (int i = 0; i <= 9; ++i)
       WriteAll(m_Dir / ("Logs/a.log2024010100000" + std::to_string(i)), "");
-    CSysLog log("a.log", "P", c.iKeepFew);
-    for (int i = 0; i < 101; ++i) log.Write("x");
+    WriteAll(m_Dir / "Logs/a.log", "");
     fs::resize_file(m_Dir / "Logs/a.log", 2097153);
-    log.Write("x");   // rotates, leaving error file + 11 copies, then cleans up
+    CSysLog("a.log", "P", c.iKeepFew).Write("x");   // rotates: error file + 11 copies, then cleans up
     EXPECT_EQ(Names(m_Dir / "Logs"), c.vsLeft) << c.iKeepFew;
   }
 }
 
-TEST_F(SysLogFile, SizeCheckOfMissingFileIsSkipped) {
+// The object keeps its descriptor between lines; a log removed meanwhile is created again
+// instead of the line going to the removed file.
+TEST_F(SysLogFile, RemovedLogIsCreatedAgain) {
   CSysLog log("a.log", "P");
-  for (int i = 0; i < 101; ++i) log.Write("x");
-  fs::remove(m_Dir / "Logs/a.log");
   log.Write("x");
-  EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log"), Lines("x", 1));
+  fs::remove(m_Dir / "Logs/a.log");
+  log.Write("y");
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/a.log"), Lines("y", 1));
   EXPECT_FALSE(fs::exists(m_Dir / "Logs/a.log.error"));
 }
 

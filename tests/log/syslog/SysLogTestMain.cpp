@@ -1,5 +1,5 @@
-// The log tests start copies of themselves as writer processes: "--syslog-writer" runs one
-// writer instead of the tests.
+// The log tests start copies of themselves as writer processes: a first argument beginning
+// with "--syslog-" runs one of those (SysLogChildMain) instead of the tests.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 int SysLogChildMain(int argc, char** argv);
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--syslog-writer") return SysLogChildMain(argc, argv);
+  if (argc > 1 && std::string(argv[1]).rfind("--syslog-", 0) == 0) return SysLogChildMain(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,11 +4,17 @@
 #include <iterator>
 #include <memory>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "common/Globals.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBoxView.h"
+
+extern char** environ;
 
 namespace {
 
@@ -48,10 +54,50 @@ void TLogDirTest::SetUp() {
   static TShownMessages s_Shown;
   s_Shown = {};
   m_pShown = &s_Shown;
-  GSetMessageBoxView(std::make_unique<TRecordingView>(s_Shown));
+  InstallRecordingView(s_Shown);
+}
+
+void InstallRecordingView(TShownMessages& shown) {
+  GSetMessageBoxView(std::make_unique<TRecordingView>(shown));
   // The box exists without a messages log, so that no message of one test is logged into the
   // directory of an earlier one; tests that want a messages log set one.
   GCreateGlobalMessageBox().m_pMessageLog = nullptr;
+}
+
+pid_t SpawnSelf(const std::vector<std::string>& vsArgs, int iStdin, int iStdout) {
+  std::vector<std::string> vsAll = {"/proc/self/exe"};
+  vsAll.insert(vsAll.end(), vsArgs.begin(), vsArgs.end());
+  std::vector<char*> vpArgs;
+  for (std::string& s : vsAll) vpArgs.push_back(s.data());
+  vpArgs.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (iStdin >= 0) posix_spawn_file_actions_adddup2(&actions, iStdin, 0);
+  if (iStdout >= 0) posix_spawn_file_actions_adddup2(&actions, iStdout, 1);
+  pid_t pid = 0;
+  const int iErr = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, vpArgs.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(iErr, 0) << "cannot start a copy of the test program";
+  return iErr == 0 ? pid : -1;
+}
+
+int WaitExitCode(pid_t pid) {
+  int iStatus = 0;
+  if (pid <= 0 || waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus)) return -1;
+  return WEXITSTATUS(iStatus);
+}
+
+std::string ReadToEnd(int iFd) {
+  std::string sData;
+  char acBuf[4096];
+  for (;;) {
+    const ssize_t n = read(iFd, acBuf, sizeof acBuf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sData.append(acBuf, static_cast<size_t>(n));
+  }
+  close(iFd);
+  return sData;
 }
 
 void TLogDirTest::TearDown() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,3 +41,16 @@ protected:
 
 // The fixed "now" of the tests: 05.03.2024 14:07:09.045.
 TDateTime TestNow();
+
+// Shows every message through a view that only records it in shown, and gives the message box
+// no messages log. For the tests and for the writer processes they start.
+void InstallRecordingView(TShownMessages& shown);
+
+// Starts this test program again with vsArgs after its name ("--syslog-..." selects what the
+// copy does, SysLogChildMain). iStdin / iStdout, when not -1, become its standard input and
+// output. Returns the process id; the test fails when it cannot start.
+pid_t SpawnSelf(const std::vector<std::string>& vsArgs, int iStdin = -1, int iStdout = -1);
+// Waits for the process; its exit code, -1 when it did not end normally.
+int WaitExitCode(pid_t pid);
+// Everything up to the end of the stream, then closes it.
+std::string ReadToEnd(int iFd);

@@ -1,0 +1,134 @@
+// regionen: the regions' maintenance window on the product's database.
+//
+//   regionen [--user NAME] [--screenshots DIR] [DATABASE]
+//
+// DATABASE: an embedded database file (as made by dbinit); without it the settings of
+// qalmo.ini in the current directory are used, as by the service console. --user logs in as
+// NAME; the password comes from VELQOR_USER_PASSWORD or is asked for. Passwords are compared
+// in the encoded form of GLBENUTZ, with the key VELQOR_ADMIN_PASSWORD_KEY (dbinit's default
+// when unset). --screenshots writes PNG pictures of the window and of the data-aware controls
+// into DIR and ends without saving anything but the generated holidays.
+// Exit codes: 0 normal end, 2 the database could not be reached or a wrong command line.
+
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/Globals.h"
+#include "config/Settings.h"
+#include "db/DataModules.h"
+#include "db/DbConnect.h"
+#include "db/SqlLayer.h"
+#include "db/SqlLiterals.h"
+#include "dialogs/regionen/RegionenDialog.h"
+#include "dialogs/regionen/Screenshots.h"
+#include "forms/Rights.h"
+#include "log/MessageBox.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/errors/Errors.h"
+#include "platform/sys/Terminal.h"
+#include "platform/text/Text.h"
+#include "schema/DbInit.h"
+
+namespace {
+
+constexpr int EXIT_NO_DATABASE = 2;
+
+struct TOptions {
+  std::string sUser;
+  std::string sScreenshotDir;
+  std::string sDatabase;
+};
+
+bool ParseOptions(const std::vector<std::string>& aArgs, TOptions& options) {
+  for (size_t i = 0; i < aArgs.size(); ++i) {
+    if (aArgs[i] == "--user" && i + 1 < aArgs.size()) {
+      options.sUser = aArgs[++i];
+    } else if (aArgs[i] == "--screenshots" && i + 1 < aArgs.size()) {
+      options.sScreenshotDir = aArgs[++i];
+    } else if (aArgs[i].rfind("--", 0) != 0 && options.sDatabase.empty()) {
+      options.sDatabase = aArgs[i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string EnvironmentOr(const char* pszName, const std::string& sDefault) {
+  const char* psz = std::getenv(pszName);
+  return psz ? std::string(psz) : sDefault;
+}
+
+void StartLibrary(const TOptions& options) {
+  GCreateDataModules();
+  FormatSettings().ShortDateFormat = "dd.mm.yyyy";
+  FormatSettings().DecimalSeparator = '.';
+  GMessageLogOpen(0, "Regionen");
+  if (!options.sDatabase.empty()) {
+    g_Qalmo.client = "sqlite";
+    g_Qalmo.type = "MSSQL";
+    g_Qalmo.mssqldatabase = Cp1252(options.sDatabase);
+    iConfDatabaseType = 0;
+  } else {
+    GLoadSettings();
+  }
+}
+
+// The login: the administrator's name and the key of the stored passwords are the demo
+// database's; the user's number goes into the audit rows.
+void LogIn(const TOptions& options) {
+  g_sAdminName = "ADMIN";
+  g_sPasswordKey = EnvironmentOr("VELQOR_ADMIN_PASSWORD_KEY", DBINIT_DEFAULT_PASSWORD_KEY);
+  if (options.sUser.empty()) return;
+  g_sCurrentUser = Cp1252(options.sUser);
+  if (const char* psz = std::getenv("VELQOR_USER_PASSWORD")) {
+    g_sCurrentPassword = Cp1252(psz);
+  } else if (options.sScreenshotDir.empty()) {
+    const QString sPassword = QInputDialog::getText(
+        nullptr, QString::fromUtf8("Anmeldung"),
+        QString::fromUtf8("Kennwort für %1:").arg(QString::fromStdString(options.sUser)), QLineEdit::Password);
+    g_sCurrentPassword = Cp1252(sPassword.toStdString());
+  }
+  if (GCheckRights(g_sCurrentUser, g_sCurrentPassword, REGIONEN_RIGHTS_FUNCTION, true) == 0) return;
+  TkbmMemTable qUser;
+  GSqlOpen(&qUser, "select BNR from GLBENUTZ where" + GSqlCondition("NAME", "=", g_sCurrentUser), true);
+  if (!qUser.IsEmpty()) g_dCurrentBnr = qUser.FieldByName("BNR").AsFloat();
+  GSqlClose(&qUser);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TOptions options;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+    WriteStderr("usage: regionen [--user NAME] [--screenshots DIR] [DATABASE]\n");
+    return EXIT_NO_DATABASE;
+  }
+  StartLibrary(options);
+  if (!GDbConnect(true)) {
+    GFreeAllDataModules();
+    return EXIT_NO_DATABASE;
+  }
+  int iExitCode = 0;
+  try {
+    LogIn(options);
+    TRegionenDialog dialog;
+    dialog.LoadRegions();
+    if (options.sScreenshotDir.empty()) {
+      dialog.exec();
+    } else {
+      QDir().mkpath(QString::fromStdString(options.sScreenshotDir));
+      GMakeScreenshots(dialog, options.sScreenshotDir);
+    }
+  } catch (const Exception& e) {
+    WriteStderr("regionen: " + e.Message() + "\n");
+    iExitCode = EXIT_NO_DATABASE;
+  }
+  GFreeAllDataModules();
+  return iExitCode;
+}

@@ -1,0 +1,49 @@
+#include "forms/dbcontrols/QRNDBEdit.h"
+
+#include <QKeyEvent>
+
+#include "forms/dbcontrols/ControlError.h"
+#include "platform/dataset/Field.h"
+#include "platform/text/Text.h"
+
+TQRNDBEdit::TQRNDBEdit(QWidget* pParent) : QLineEdit(pParent), TRequiredMark(this) {
+  m_DataLink.OnDataChange = [this] { DataChange(); };
+  m_DataLink.OnUpdateData = [this] { UpdateData(); };
+  connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+  connect(this, &QLineEdit::textEdited, this, [this] { m_DataLink.Modified(); });
+}
+
+void TQRNDBEdit::Change() { CheckRequired(*this, text()); }
+
+void TQRNDBEdit::DataChange() {
+  const TField* pField = m_DataLink.Field();
+  if (pField && pField->DataType() == ftString && pField->Size() > 0)
+    setMaxLength(pField->Size());
+  setText(pField ? QString::fromStdString(ToUtf8(pField->AsString())) : QString());
+  // An unchanged text runs no change handling, and an empty mandatory field must show at once.
+  Change();
+}
+
+void TQRNDBEdit::UpdateData() { m_DataLink.Field()->SetAsString(Cp1252(text().toStdString())); }
+
+void TQRNDBEdit::keyPressEvent(QKeyEvent* pEvent) {
+  if (pEvent->key() == Qt::Key_Escape && m_DataLink.IsModified()) {
+    m_DataLink.Reset();
+    selectAll();
+    pEvent->accept();
+    return;
+  }
+  if (GIsEditingKey(*pEvent) && !m_DataLink.Edit()) {
+    pEvent->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(pEvent);
+}
+
+void TQRNDBEdit::focusOutEvent(QFocusEvent* pEvent) {
+  if (!GDataControlExit(*this, m_DataLink)) {
+    selectAll();
+    return;
+  }
+  QLineEdit::focusOutEvent(pEvent);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Internal to platform/sys: the open(2) that every routine writing a file goes through, the
+// write loop and the retry loop of the routines that share files.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/sys/Files.h"
+
+// open(2) of sName with iFlags (O_CLOEXEC added) and iMode, following a symbolic link in the
+// last part of the name only when the link belongs to the user the process runs as (effective
+// user id), hop by hop. A link of another user may have been planted where this process writes
+// so that it appends to a file that only this process may write (a run as root through a link in
+// a Logs directory of someone else): it is refused with errno EACCES and *pbForeignLink set (when
+// given). Links in the directory part are followed as usual. -1 and errno on failure.
+int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbForeignLink = nullptr);
+
+// Writes all of sData (again after EINTR or a short write). false and errno on failure.
+bool WriteAll(int iFd, std::string_view sData);
+
+// Runs fnAttempt as the policy says: up to iAttempts times, fnOnFailure after each failure and
+// the wait between two (none after the last). fnAttempt returns true on success; on failure
+// errno says why, and setting bStop ends the attempts at once, without fnOnFailure (a state that
+// waiting would not change). false when no attempt succeeded; *piLastError (when given) then
+// holds the errno of the last, else 0.
+bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bStop)>& fnAttempt,
+                 int* piLastError);

@@ -1,0 +1,117 @@
+// A file shared by several appending writers, kept open between their turns.
+
+#include "platform/sys/Files.h"
+
+#include "platform/sys/OsError.h"
+#include "platform/sys/FileAccess.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace {
+
+// Counts the forks that made this process, so that a descriptor can tell whether it was opened
+// by this process without asking the kernel for the process id on every turn.
+std::atomic<unsigned> g_iForkGeneration{0};
+
+void CountFork() { g_iForkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned ForkGeneration() {
+  static const bool s_bCounting = ::pthread_atfork(nullptr, nullptr, CountFork) == 0;
+  (void)s_bCounting;
+  return g_iForkGeneration.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+int TSharedFile::TryLock(bool* pbForeignLink) {
+  // A descriptor inherited through fork shares its lock with the parent's: a turn of the child
+  // would not keep the parent out. The child opens its own.
+  if (m_iFd >= 0 && m_iForkGeneration != ForkGeneration()) {
+    ::close(m_iFd);
+    m_iFd = -1;
+  }
+  // The name may change between the open and the lock (another writer rotates), so a turn may
+  // need a second open; more than three in a row means the name changes faster than we can look.
+  for (int iRound = 0; iRound < 3; ++iRound) {
+    if (m_iFd < 0) {
+      const int iFd = OpenOwnLinksOnly(m_sName, O_RDWR | O_APPEND | O_CREAT, 0644, pbForeignLink);
+      if (iFd < 0) return -1;
+      struct stat st;
+      if (::fstat(iFd, &st) != 0) {
+        const int iErr = errno;
+        ::close(iFd);
+        errno = iErr;
+        return -1;
+      }
+      m_iFd = iFd;
+      m_iForkGeneration = ForkGeneration();
+      m_iDev = st.st_dev;
+      m_iIno = st.st_ino;
+    }
+    if (::flock(m_iFd, LOCK_EX | LOCK_NB) != 0) return -1;
+    struct stat st;
+    if (::stat(m_sName.c_str(), &st) == 0 && st.st_dev == m_iDev && st.st_ino == m_iIno) {
+      m_iSize = static_cast<int64_t>(st.st_size);
+      m_bLocked = true;
+      return 0;
+    }
+    Close();
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbForeignLink) {
+  bool bForeignLink = false;
+  const bool bLocked = m_bLocked || RunAttempts(policy, [&](bool& bStop) {
+    if (TryLock(&bForeignLink) == 0) return true;
+    bStop = bForeignLink;   // waiting would not change that
+    return false;
+  }, piLastError);
+  if (pbForeignLink) *pbForeignLink = bForeignLink;
+  return bLocked;
+}
+
+void TSharedFile::Append(std::string_view sData) {
+  if (!m_bLocked) RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sName + "' ist nicht gesperrt");
+  if (!WriteAll(m_iFd, sData))
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sName + "' kann nicht geschrieben werden");
+}
+
+bool TSharedFile::MoveTo(const std::string& sTo) {
+  if (!m_bLocked) {
+    errno = EBADF;
+    return false;
+  }
+  // A plain rename, not the write-through move: after a crash the log would merely be found
+  // under its old name again.
+  if (::renameat2(AT_FDCWD, m_sName.c_str(), AT_FDCWD, sTo.c_str(), RENAME_NOREPLACE) != 0)
+    return false;
+  // Closing releases the lock only now, after the rename: a writer waiting for it then finds
+  // the name pointing elsewhere and opens the new file.
+  Close();
+  return true;
+}
+
+void TSharedFile::Unlock() noexcept {
+  if (m_bLocked) {
+    ::flock(m_iFd, LOCK_UN);
+    m_bLocked = false;
+  }
+}
+
+void TSharedFile::Close() noexcept {
+  if (m_iFd >= 0) {
+    // closing the last descriptor of the open file releases the lock as well
+    ::close(m_iFd);
+    m_iFd = -1;
+  }
+  m_bLocked = false;
+}

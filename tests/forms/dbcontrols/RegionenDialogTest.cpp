@@ -1,0 +1,192 @@
+// The regions' maintenance window on a demo database (dbinit --demo), driven offscreen by keys
+// and clicks; what it saved is read back through a separate connection.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <string>
+
+#include "common/Globals.h"
+#include "dialogs/regionen/HolidayCalendarView.h"
+#include "dialogs/regionen/RegionenDialog.h"
+#include "forms/Rights.h"
+#include "forms/dbcontrols/DBValComboBox.h"
+#include "forms/dbcontrols/QRNDBEdit.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/text/Text.h"
+#include "schema/DbInit.h"
+#include "tests/db/DbTestSupport.h"
+#include "tests/forms/dbcontrols/QtTestApp.h"
+
+namespace {
+
+class RegionenDialog : public CDbTest {
+protected:
+  void SetUp() override {
+    CDbTest::SetUp();
+    TDbInitOptions options = GDbInitDefaults();
+    options.sFile = m_sDbFile;
+    options.bDemo = true;
+    options.bForce = true;
+    GDbInitCreate(options);
+    ConnectEmbedded();
+    g_sAdminName = "ADMIN";
+    g_sPasswordKey = options.sPasswordKey;
+    LogIn(options.sAdminName, options.sAdminPassword);
+  }
+  void TearDown() override {
+    LogIn("", "");
+    g_sAdminName.clear();
+    g_sPasswordKey.clear();
+    CDbTest::TearDown();
+  }
+  static void LogIn(const std::string& sUser, const std::string& sPassword) {
+    g_sCurrentUser = sUser;
+    g_sCurrentPassword = sPassword;
+  }
+  static void TypeInto(QLineEdit& edit, const char* pszText) {
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, pszText);
+  }
+  std::string RegionRow(const char* pszCode) const {
+    return Scalar("select BEZ || '|' || KALENDER from PZBUNDES where BUNDESLAND = '" + std::string(pszCode) + "'");
+  }
+  std::string AuditRows() const {
+    return Scalar("select group_concat(FUNKTION || ' ' || NR || ' ' || FELD || ' ' || INFO, '; ') from "
+                  "(select * from GLLOG where TABELLE = 'PZBUNDES' order by rowid)");
+  }
+
+  CRecordedMessages m_Messages;
+};
+
+TEST_F(RegionenDialog, SavesTheEditedRegionWithItsAuditRows) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.MaySave());
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  EXPECT_EQ(dialog.NameEdit().text(), "Bayern");
+  EXPECT_EQ(dialog.CalendarBox().currentText(), "Ja");
+
+  TypeInto(dialog.NameEdit(), "Freistaat Bayern");
+  dialog.CalendarBox().setFocus();
+  QTest::keyClick(&dialog.CalendarBox(), Qt::Key_Down);
+  EXPECT_EQ(dialog.CalendarBox().currentText(), "Nein");
+  QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
+  ProcessEvents();
+
+  EXPECT_EQ(dialog.StatusText(), "Gespeichert.") << dialog.StatusText().toStdString();
+  EXPECT_EQ(RegionRow("BA"), "Freistaat Bayern|0");
+  EXPECT_EQ(AuditRows(), Cp1252("32 BA; BUNDESLAND BA -> Keine Änderung; "
+                                "32 BA; BEZ Bayern -> Freistaat Bayern; 32 BA; KALENDER 1 -> 0"));
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where BNR is not null"), "3");
+  EXPECT_FALSE(dialog.Regions().Modified());
+  const int iRow = dialog.Regions().RecNo() - 1;
+  EXPECT_EQ(dialog.RegionList().item(iRow, 1)->text(), "Freistaat Bayern");
+  EXPECT_EQ(dialog.RegionList().item(iRow, 2)->text(), "Nein");
+  EXPECT_TRUE(m_Messages.Texts().empty());
+}
+
+TEST_F(RegionenDialog, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("HH"));
+  TypeInto(dialog.NameEdit(), "Hansestadt Hamburg");
+  dialog.CodeEdit().setFocus();
+  dialog.CodeEdit().selectAll();
+  QTest::keyClick(&dialog.CodeEdit(), Qt::Key_Delete);   // the code is NOT NULL in PZBUNDES
+  EXPECT_EQ(dialog.CodeEdit().palette().color(QPalette::Base), DBCONTROLS_SIGNAL_COLOUR);
+  QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
+  ProcessEvents();
+
+  EXPECT_EQ(RegionRow("HH"), "Hamburg|1");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES where BUNDESLAND is null or BEZ like 'Hanse%'"), "0");
+  EXPECT_TRUE(dialog.StatusText().startsWith(QString::fromUtf8("Nicht gespeichert")))
+      << dialog.StatusText().toStdString();
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  EXPECT_TRUE(dialog.Regions().Modified());
+  EXPECT_EQ(dialog.NameEdit().text(), "Hansestadt Hamburg");
+  EXPECT_EQ(dialog.Regions().FieldByName("BEZ").AsString(), "Hansestadt Hamburg");
+
+  // Mended, the same edits are saved.
+  TypeInto(dialog.CodeEdit(), "HH");
+  QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(RegionRow("HH"), "Hansestadt Hamburg|1");
+}
+
+TEST_F(RegionenDialog, OnlyAUserWithTheUpdateRightMaySave) {
+  struct TCase {
+    const char* pszUser;
+    const char* pszPassword;
+    bool bMaySave;
+  } const aCases[] = {
+      {"ADMIN", "falsch", false},
+      {"", "", false},
+      {"ADMIN", DBINIT_DEFAULT_ADMIN_PASSWORD, true},   // last: it changes the database
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.pszUser + std::string("/") + c.pszPassword);
+    LogIn(c.pszUser, c.pszPassword);
+    TRegionenDialog dialog;
+    dialog.LoadRegions();
+    ShowActive(dialog);
+    EXPECT_EQ(dialog.MaySave(), c.bMaySave);
+    EXPECT_EQ(dialog.SaveButton().isEnabled(), c.bMaySave);
+    ASSERT_TRUE(dialog.SelectRegion("BA"));
+    TypeInto(dialog.NameEdit(), "X");
+    EXPECT_EQ(dialog.NameEdit().text(), c.bMaySave ? "X" : "Bayern");
+    EXPECT_EQ(dialog.Save(), c.bMaySave);
+    EXPECT_EQ(RegionRow("BA"), c.bMaySave ? "X|1" : "Bayern|1");
+  }
+}
+
+TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  dialog.YearBox().setValue(YearOf(Date()));
+  EXPECT_TRUE(dialog.CalendarView().Holidays().empty());
+  dialog.CheckHolidays();
+  const std::string sYear = IntToStr(YearOf(Date()));
+  const std::string sStored = Scalar("select count(*) from PZKALEND where BUNDESLAND = 'BA' and DATUM >= '" +
+                                     sYear + "-01-01' and DATUM < '" + sYear + "-12-32'");
+  EXPECT_GE(StrToInt(sStored), 5);
+  EXPECT_EQ(IntToStr(static_cast<int>(dialog.CalendarView().Holidays().size())), sStored);
+  EXPECT_EQ(dialog.CalendarView().Holidays().at(101).sName, "Neujahr");
+  EXPECT_EQ(Scalar("select count(distinct BUNDESLAND) from PZKALEND"),
+            Scalar("select count(*) from PZBUNDES where KALENDER = '1'"));
+}
+
+TEST_F(RegionenDialog, TheProgramLogsInAndWritesTheScreenshots) {
+  const QString sDir = QString::fromStdString(m_pDir->Path() + "/bilder");
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("VELQOR_USER_PASSWORD", DBINIT_DEFAULT_ADMIN_PASSWORD);
+  environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(m_pDir->Path()));
+  program.start(QString(VELQOR_BIN_DIR) + "/regionen",
+                {"--user", "ADMIN", "--screenshots", sDir, QString::fromStdString(m_sDbFile)});
+  ASSERT_TRUE(program.waitForFinished(120000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  for (const char* pszName : {"regionen.png", "regionen-pflichtfeld.png", "dbcontrols.png"})
+    EXPECT_GT(QFileInfo(sDir + "/" + pszName).size(), 1000) << pszName;
+  // Logged in as the administrator, the program ran the holiday check; it saved nothing else.
+  EXPECT_NE(Scalar("select count(*) from PZKALEND"), "0");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
+  EXPECT_EQ(RegionRow("BA"), "Bayern|1");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Real processes on one log: writers across rotations, programs starting at the same time in a
+// fresh directory, a program that may not write the Logs directory. The processes are copies of
+// this test program (SysLogChildMain).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "common/Globals.h"
+#include "log/SysLog.h"
+#include "platform/sys/OsError.h"
+#include "platform/text/Text.h"
+#include "tests/log/syslog/SysLogTestSupport.h"
+
+namespace {
+
+class SysLogProcess : public TLogDirTest {};
+
+constexpr int64_t kRotationSize = 8192;
+constexpr int kMessageWidth = 80;
+
+int64_t RealMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// --syslog-writer <start dir> <id> <lines> <start time in microseconds>
+int RunWriter(char** argv) {
+  g_sStartDir = argv[2];
+  const int iId = std::stoi(argv[3]);
+  const int iLines = std::stoi(argv[4]);
+  const int64_t iStart = std::stoll(argv[5]);
+  // One clock for all writers that turns each microsecond into a second: rotations, which follow
+  // one another under the lock, get names of their own, in the order in which they happened.
+  SetClock([iStart] { return EncodeDate(2024, 3, 5) + double(RealMicroseconds() - iStart) / 86400.0; });
+  CSysLog log("shared.log", "W" + std::to_string(iId));
+  log.SetRotationSize(kRotationSize);
+  // A longer window than the real 100 ms: a loaded test machine may hold a writer off the CPU
+  // while it has the lock, and losing a line to that is not what this test is about.
+  log.SetRetryWait([](int) { SleepMs(50); });
+  for (int i = 0; i < iLines; ++i)
+    log.Write("Zeile " + std::to_string(i) + " " + std::string(kMessageWidth, char('a' + iId)));
+  return 0;
+}
+
+// --syslog-starter <start dir> <id>: creates its log as a program does at start-up and writes
+// one line. Exit code 3 when the Logs directory could not be made.
+int RunStarter(char** argv) {
+  g_sStartDir = argv[2];
+  SetClock(TestNow);
+  TShownMessages shown;
+  InstallRecordingView(shown);
+  CSysLog("race.log", argv[3]).Write("gestartet");
+  return shown.vsPlain.empty() ? 0 : 3;
+}
+
+// --syslog-denied <start dir>: as another user than the directory's (when run as root), writes
+// one line and prints every text the message box showed, one per line.
+int RunDenied(char** argv) {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 4;
+  g_sStartDir = argv[2];
+  TShownMessages shown;
+  InstallRecordingView(shown);
+  CSysLog log("a.log", "P");
+  log.SetRetryWait([](int) {});
+  log.Write("eins");
+  for (const std::string& s : shown.vsBox) std::cout << s << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int SysLogChildMain(int argc, char** argv) {
+  const std::string sWhat = argv[1];
+  if (sWhat == "--syslog-writer" && argc == 6) return RunWriter(argv);
+  if (sWhat == "--syslog-starter" && argc == 4) return RunStarter(argv);
+  if (sWhat == "--syslog-denied" && argc == 3) return RunDenied(argv);
+  return 100;
+}
+
+// Several processes write one log through several rotations: every line must be found exactly
+// once, whole, in the log or one of its rotated copies, and every copy must have been rotated
+// at the size, not before and not lines later.
+TEST_F(SysLogProcess, WritersShareOneLogAcrossRotations) {
+  constexpr int kWriters = 4;
+  constexpr int kLines = 120;
+  fs::create_directories(m_Dir / "Logs");   // first, so that no writer moves anything
+  const std::string sStart = std::to_string(RealMicroseconds());
+  std::vector<pid_t> vPids;
+  for (int iId = 0; iId < kWriters; ++iId)
+    vPids.push_back(SpawnSelf({"--syslog-writer", m_Dir.string(), std::to_string(iId),
+                               std::to_string(kLines), sStart}));
+  for (pid_t pid : vPids) ASSERT_EQ(WaitExitCode(pid), 0);
+
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/shared.log.error"), "") << "a line was lost or a rotation failed";
+  const std::regex line(R"(W(\d) \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3} Zeile (\d+) ([a-z]+))");
+  std::set<std::pair<int, int>> seen;
+  int iRows = 0;
+  int iCopies = 0;
+  size_t iLongest = 0;
+  std::vector<uintmax_t> viCopySizes;
+  for (const std::string& sName : Names(m_Dir / "Logs")) {
+    if (sName == "shared.log.error") continue;
+    ASSERT_EQ(sName.rfind("shared.log", 0), 0u) << sName;
+    if (sName != "shared.log") {
+      ++iCopies;
+      viCopySizes.push_back(fs::file_size(m_Dir / "Logs" / sName));
+    }
+    std::istringstream in(ReadAll(m_Dir / "Logs" / sName));
+    std::string sRow;
+    while (std::getline(in, sRow)) {
+      ++iRows;
+      iLongest = std::max(iLongest, sRow.size() + 1);
+      std::smatch m;
+      ASSERT_FALSE(sRow.empty() || sRow.back() != '\r') << "line end missing in " << sName;
+      sRow.pop_back();
+      ASSERT_TRUE(std::regex_match(sRow, m, line)) << "torn row in " << sName << ": " << sRow;
+      EXPECT_EQ(m[3].str(), std::string(kMessageWidth, char('a' + std::stoi(m[1])))) << sRow;
+      EXPECT_TRUE(seen.insert({std::stoi(m[1]), std::stoi(m[2])}).second) << "twice: " << sRow;
+    }
+  }
+  EXPECT_EQ(iRows, kWriters * kLines);
+  EXPECT_EQ(seen.size(), size_t(kWriters * kLines));
+  EXPECT_GE(iCopies, 5);
+  for (uintmax_t iSize : viCopySizes) {
+    EXPECT_GT(iSize, uintmax_t(kRotationSize));
+    EXPECT_LE(iSize, uintmax_t(kRotationSize) + iLongest);
+  }
+}
+
+// Two programs start in a fresh directory, and the other one creates the Logs directory between
+// this one's look and its own attempt to create it: this one must use the directory as well,
+// not show that it could not be made and write its log beside it.
+TEST_F(SysLogProcess, ProgramThatLosesTheRaceForTheLogsDirectoryUsesIt) {
+  WriteAll(m_Dir / "old.log", "alt");
+  g_fnSysLogBeforeCreateDir = [&] {
+    EXPECT_EQ(WaitExitCode(SpawnSelf({"--syslog-starter", m_Dir.string(), "B"})), 0);
+  };
+  CSysLog log("race.log", "A");
+  g_fnSysLogBeforeCreateDir = nullptr;
+  log.Write("gestartet");
+  EXPECT_TRUE(m_pShown->vsPlain.empty());
+  EXPECT_EQ(log.FileName(), (m_Dir / "Logs/race.log").string());
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/race.log"),
+            "B 05.03.2024 14:07:09:045 gestartet\r\nA 05.03.2024 14:07:09:045 gestartet\r\n");
+  EXPECT_EQ(ReadAll(m_Dir / "Logs/old.log"), "alt") << "gathered by the program that made it";
+  EXPECT_EQ(Names(m_Dir), std::vector<std::string>{"Logs"});
+}
+
+// A program that may not write the Logs directory says which file it could not open.
+TEST_F(SysLogProcess, ReportOfAnUnwritableLogsDirectoryNamesTheFile) {
+  fs::permissions(m_Dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(m_Dir / "Logs");
+  fs::permissions(m_Dir / "Logs", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  int aiOut[2];
+  ASSERT_EQ(pipe2(aiOut, O_CLOEXEC), 0);
+  const pid_t pid = SpawnSelf({"--syslog-denied", m_Dir.string()}, -1, aiOut[1]);
+  close(aiOut[1]);
+  const std::string sShown = ReadToEnd(aiOut[0]);
+  ASSERT_EQ(WaitExitCode(pid), 0);
+  const std::string sReport = "Windows-Fehlermeldung: " + OsErrorText(EACCES) + ", Datei: " +
+                              (m_Dir / "Logs/a.log").string() + "\n";
+  EXPECT_EQ(sShown, sReport);
+  EXPECT_FALSE(fs::exists(m_Dir / "Logs/a.log"));
+}
