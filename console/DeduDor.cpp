@@ -115,7 +115,7 @@ bool RunMenu(int iMenuKey) {
   } else {
     GConsoleWrite("Keine Funktion ausgewaehlt, Ende.\r\n");
   }
-  if (bKeyGiven) return;
+  if (bKeyGiven) return iUnwritten == 0;
   GConsoleWrite("Bitte druecken Sie eine beliebige Taste...\r\n");
   // A function or arrow key delivers two codes to the console's key read, and its second
   // code answered this read at once; the terminal layer hands such a key over as one value.
