@@ -21,6 +21,12 @@ namespace {
 // The rule book's arrays are handed over with room to spare, as the product always did.
 constexpr int FEIERTAGE_SLOTS = 31;
 
+constexpr int MB_ICONEXCLAMATION = 0x30;
+const char* const FEIERTAGE_UNWRITTEN_TEXT =
+    "Feiertagskalender: %n Feiertage konnten nicht gespeichert werden. Bitte prüfen, ob die "
+    "Datenbank beschreibbar ist und ihr Datenträger Platz hat, dann die Prüfung wiederholen "
+    "(Taste f); die fehlenden Jahre werden dabei ergänzt.";
+
 // Closes a shared memory table on every way out of the routine that opened it.
 class TCloseOnExit {
 public:
@@ -39,6 +45,50 @@ private:
   TMemTable& m_Table;
 };
 
+// One transaction of the query layer around the statements of a region-year; rolled back on
+// every way out that did not commit.
+class CYearTransaction {
+public:
+  CYearTransaction() { GSqlTransactionStart(); }
+  ~CYearTransaction() { Rollback(); }
+  CYearTransaction(const CYearTransaction&) = delete;
+  CYearTransaction& operator=(const CYearTransaction&) = delete;
+
+  // Raises when the database refuses the commit; the transaction is still open then.
+  void Commit() {
+    if (m_bOpen) GSqlTransactionCommit();
+    m_bOpen = false;
+  }
+  void Rollback() noexcept {
+    if (!m_bOpen) return;
+    m_bOpen = false;
+    try {
+      GSqlTransactionRollback();
+    } catch (...) {
+      // The layer ignores rollback errors; nothing may escape a destructor.
+    }
+  }
+
+private:
+  bool m_bOpen = true;
+};
+
+bool RowExists(TQRNkbmMemTable& qCheck, TDateTime dDate, const std::string& sRegion) {
+  GSqlOpenShared(qCheck, "select count(DATUM) ANZ from PZKALEND where" +
+                             GSqlCondition("DATUM", "=", TVarDateTime{dDate}) + "and" +
+                             GSqlCondition("BUNDESLAND", "=", sRegion));
+  return LeadingInt(qCheck.FieldByName("ANZ").AsString()) > 0;
+}
+
+// Holidays of the rule book that are not in the table (after a rolled-back year).
+int CountMissing(TQRNkbmMemTable& qCheck, const TDateTime* pdDates, int nRows,
+                 const std::string& sRegion) {
+  int iMissing = 0;
+  for (int i = 0; i < nRows; ++i)
+    if (!RowExists(qCheck, pdDates[i], sRegion)) ++iMissing;
+  return iMissing;
+}
+
 int CountOf(TQRNkbmMemTable& qCount, const std::string& sSql) {
   GSqlOpenShared(qCount, sSql);
   return LeadingInt(qCount.FieldByName("ANZ").AsString());
@@ -52,14 +102,15 @@ bool AskYes(const char* pszQuestionUtf8, int iYear, const std::string& sBez) {
   return GMessageBox(sQuestion, MB_YESNO_QUESTION) == ID_YES;
 }
 
-void CheckRegionWithCalendar(TQRNkbmMemTable& qCount, int iYear, bool bSilent, bool bForce,
-                             const std::string& sRegion, const std::string& sBez) {
+int CheckRegionWithCalendar(TQRNkbmMemTable& qCount, int iYear, bool bSilent, bool bForce,
+                            const std::string& sRegion, const std::string& sBez,
+                            std::string* psError) {
   const int iCount = CountOf(qCount, GFeiertageCountSql(iYear, sRegion));
-  if (iCount >= FEIERTAGE_MIN_ROWS && !bForce) return;
+  if (iCount >= FEIERTAGE_MIN_ROWS && !bForce) return 0;
   if ((bForce || !bSilent) &&
       !AskYes("Feiertagskalender für das Jahr %y für %b generieren?", iYear, sBez))
-    return;
-  SysFeiertageErzeugen(static_cast<int16_t>(iYear), sRegion);
+    return 0;
+  return SysFeiertageErzeugen(static_cast<int16_t>(iYear), sRegion, psError);
 }
 
 void CheckRegionWithoutCalendar(TQRNkbmMemTable& qCount, bool bSilent, const std::string& sRegion,
@@ -94,13 +145,23 @@ std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
          GSqlTextLiteral(sDayType) + "," + GSqlTextLiteral(sName) + ")";
 }
 
-void SysFeiertageCheck(bool bSilent) {
+int SysFeiertageCheck(bool bSilent) {
   const int iYear = GYearOf(Date());
-  for (int iOffset = -1; iOffset <= 1; ++iOffset) SysFeiertageJahr(iYear + iOffset, bSilent, false);
+  int iUnwritten = 0;
+  std::string sError;
+  for (int iOffset = -1; iOffset <= 1; ++iOffset)
+    iUnwritten += SysFeiertageJahr(iYear + iOffset, bSilent, false, &sError);
+  if (iUnwritten > 0) {
+    GMessageBox(GStrReplace(GTranslate(Cp1252(FEIERTAGE_UNWRITTEN_TEXT)), "%n",
+                            IntToStr(iUnwritten)) +
+                    "|" + sError,
+                MB_ICONEXCLAMATION);
+  }
+  return iUnwritten;
 }
 
-void SysFeiertageJahr(int iYear, bool bSilent, bool bForce) {
-  if (GConfigRead("NOFEIERTAGE", 0, false, 0) == "1") return;
+int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError) {
+  if (GConfigRead("NOFEIERTAGE", 0, false, 0) == "1") return 0;
 
   TQRNkbmMemTable& qRegions = SysDS->m_qDiverse;
   TQRNkbmMemTable& qCount = SysDS->m_qDiverse2;
@@ -108,31 +169,53 @@ void SysFeiertageJahr(int iYear, bool bSilent, bool bForce) {
   TCloseOnExit closeCount(qCount);
 
   GSqlOpenShared(qRegions, "select * from PZBUNDES");
+  int iUnwritten = 0;
   for (qRegions.First(); !qRegions.Eof(); qRegions.Next()) {
     const std::string sKalender = qRegions.FieldByName("KALENDER").AsString();
     const std::string sRegion = qRegions.FieldByName("BUNDESLAND").AsString();
     const std::string sBez = qRegions.FieldByName("BEZ").AsString();
     if (sKalender == "1")
-      CheckRegionWithCalendar(qCount, iYear, bSilent, bForce, sRegion, sBez);
+      iUnwritten += CheckRegionWithCalendar(qCount, iYear, bSilent, bForce, sRegion, sBez, psError);
     else
       CheckRegionWithoutCalendar(qCount, bSilent, sRegion, sBez);
     GSqlClose(&qCount);
   }
+  return iUnwritten;
 }
 
-void SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion) {
+int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError) {
   std::array<TDateTime, FEIERTAGE_SLOTS> adDates{};
   std::array<std::string, FEIERTAGE_SLOTS> asNames;
   std::array<std::string, FEIERTAGE_SLOTS> asDayTypes;
   (g_SysConfig.FEIERTAGEGESETZ ? GGetFeiertageGesetz : GGetFeiertage)(iYear, sRegion, adDates,
                                                                       asNames, asDayTypes);
+  int nRows = 0;
+  while (nRows < FEIERTAGE_SLOTS && adDates[nRows] != 0.0) ++nRows;
 
-  for (int i = 0; i < FEIERTAGE_SLOTS && adDates[i] != 0.0; ++i) {
+  TQRNkbmMemTable& qCheck = SysDS->m_qDiverse2;
+  TCloseOnExit closeCheck(qCheck);
+  // The whole region-year or nothing: a year cut short (a kill, a full disk) would otherwise
+  // keep enough rows to count as done and never be completed.
+  CYearTransaction year;
+  for (int i = 0; i < nRows; ++i) {
     std::string sError;
     GSqlExec(GFeiertageInsertSql(adDates[i], sRegion, asDayTypes[i], asNames[i]), true, true,
              &sError);
-    // A row that is there already is the normal reason for a rejected insert; a database that
-    // is gone must end the run here instead of letting it report a finished calendar.
-    if (!sError.empty()) GDbConnectCheck();
+    if (sError.empty()) continue;
+    // A database that is gone must end the run here instead of letting it report a year.
+    GDbConnectCheck();
+    // A row that is there already is the normal reason for a rejected insert.
+    if (RowExists(qCheck, adDates[i], sRegion)) continue;
+    if (psError && psError->empty()) *psError = sError;
+    year.Rollback();
+    return CountMissing(qCheck, adDates.data(), nRows, sRegion);
   }
+  try {
+    year.Commit();
+  } catch (const Exception& e) {
+    if (psError && psError->empty()) *psError = e.Message();
+    year.Rollback();
+    return CountMissing(qCheck, adDates.data(), nRows, sRegion);
+  }
+  return 0;
 }

@@ -176,6 +176,23 @@ void ReadSectionedFile() {
   }
 }
 
+// A file that is there but cannot be taken (no right to read it, UTF-16) is no older file to
+// migrate: a file written in its place would lose the password and every key this program
+// does not know. So it is left alone and start-up ends.
+[[noreturn]] void RefuseSettingsFile(const TIniFile& ini) {
+  const std::string sName = GetCurrentDir() + "/" + ResolveFileName(ini.FileName());
+  std::string sText = Cp1252("Die Konfigurationsdatei '") + sName + Cp1252("' kann nicht gelesen werden (") +
+                      ini.LoadError() + "). ";
+  if (ini.LoadState() == TIniLoadState::Utf16) {
+    sText += Cp1252("Bitte die Datei als ANSI-Text (Windows-1252) oder UTF-8 speichern.");
+  } else {
+    sText += Cp1252("Bitte dem Benutzer dieses Programms Lese- und Schreibrecht auf die Datei geben.");
+  }
+  sText += Cp1252(" Die Datei bleibt unverändert; das Programm wird beendet.");
+  GMessageBox(sText, 0x10);
+  throw EInOutError(sText);
+}
+
 void WriteSettings(TIniFile& ini) {
   const TQalmoSettings& s = g_Qalmo;
   CIniUpdate update(ini);
@@ -223,16 +240,17 @@ void WriteSettings(TIniFile& ini) {
 
 void GLoadSettings() {
   AssignDefaults();
-  std::string sText;
-  const bool bLoaded = TryReadWholeFile(QALMO_INI, sText);
-  if (!bLoaded) sText.clear();
+  // A rewrite that was killed leaves its temporary file, possibly large, behind.
+  RemoveStaleTempFiles(QALMO_INI);
+  bool bSectioned = false;
+  {
+    const TIniFile ini(QALMO_INI, QALMO_INI_MODE);
+    if (!ini.LoadError().empty()) RefuseSettingsFile(ini);
+    // Section names count without regard to case, as everywhere else in the file.
+    bSectioned = ini.SectionExists("db");
+  }
   try {
-    if (!bLoaded && EntryExists(ResolveFileName(QALMO_INI))) {
-      // A file that is there but cannot be read is no older file to migrate: a new file
-      // written in its place would lose the password and every key this program does not know.
-      throw EInOutError(LastOsErrorText());
-    }
-    if (sText.find("[db]") != std::string::npos) {
+    if (bSectioned) {
       ReadSectionedFile();
     } else {
       GMigrateLegacySettings();

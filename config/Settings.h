@@ -15,7 +15,11 @@
 #include <string_view>
 
 // Reads the settings (sectioned file, or the migration of an older one) and ends with
-// GCheckSettings. Never raises: reading errors are reported ("Fehler beim Öffnen der ...").
+// GCheckSettings. The file counts as sectioned when it has a section [db] (any case); a UTF-8
+// byte order mark is skipped. Reading errors inside the file are reported ("Fehler beim Öffnen
+// der ...") and start-up goes on. A qalmo.ini that exists but cannot be read (rights, UTF-16)
+// is reported with its name and what to do, left unchanged, and EInOutError ends start-up.
+// Stale temporary files of killed rewrites are removed first.
 void GLoadSettings();
 // Asks for a missing database type and, for Oracle and ODBC, a missing host (GInputText;
 // without a terminal the defaults are taken); writes the file when it asked anything.
@@ -38,5 +42,7 @@ std::string GHexToText(std::string_view sHex);
 inline constexpr const char* QALMO_INI = "qalmo.ini";
 inline constexpr const char* QALMO_WSERVER_INI = "../_private/wserver.ini";
 inline constexpr const char* QALMO_DB_INI = "qalmodb.ini";
+// The former qalmo.ini (or qalmodb.ini) kept by a migration: qalmo.ini.bak, then .bak2, ...
+inline constexpr const char* QALMO_KEPT_SUFFIX = ".bak";
 // Owner-only: the file holds the scrambled database and e-mail passwords.
 inline constexpr int QALMO_INI_MODE = 0600;

@@ -3,15 +3,18 @@
 #include "config/SettingsMigration.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
 #include "common/Globals.h"
 #include "common/Host.h"
 #include "config/Settings.h"
+#include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -56,6 +59,16 @@ void ReadOldDbFile(const std::string& sFileName) {
 
 }  // namespace
 
+std::string GKeepFormerFile(const std::string& sName) {
+  constexpr int MAX_KEPT = 100;
+  for (int i = 1; i <= MAX_KEPT; ++i) {
+    const std::string sKept = sName + QALMO_KEPT_SUFFIX + (i == 1 ? std::string() : IntToStr(i));
+    if (MoveFileNoReplace(sName, sKept)) return sKept;
+    if (errno != EEXIST) break;
+  }
+  return "";
+}
+
 void GReadLegacyLines(std::FILE* pFile) {
   TQalmoSettings& s = g_Qalmo;
   std::string sLine;
@@ -95,7 +108,16 @@ void GMigrateLegacySettings() {
   if (std::unique_ptr<std::FILE, TFileCloser> pFile{std::fopen(sLegacy.c_str(), "rb")}) {
     GReadLegacyLines(pFile.get());
     pFile.reset();
-    DeleteFile(sLegacy);
+    // The new file takes only the values of known lines; whatever else the old one held (or
+    // a file that was no settings file at all) stays in the kept copy.
+    if (GKeepFormerFile(sLegacy).empty()) {
+      GMessageBox(Cp1252("Die alte Konfigurationsdatei '") + sLegacy +
+                      Cp1252("' kann nicht als Sicherung umbenannt werden (") + LastOsErrorText() +
+                      Cp1252("); sie wird daher nicht ersetzt. Bitte Schreibrecht auf das "
+                             "Verzeichnis geben."),
+                  0x30);
+      return;
+    }
   }
   try {
     ReadOldDbFile(QALMO_WSERVER_INI);
@@ -104,7 +126,7 @@ void GMigrateLegacySettings() {
   }
   try {
     ReadOldDbFile(QALMO_DB_INI);
-    DeleteFile(ResolveFileName(QALMO_DB_INI));
+    if (FileExists(QALMO_DB_INI)) GKeepFormerFile(ResolveFileName(QALMO_DB_INI));
   } catch (const Exception&) {
   }
   GSaveSettings();

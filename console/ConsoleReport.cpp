@@ -16,7 +16,8 @@ std::string GConsoleErrorLine(const std::string& sLeading, const Exception& e, i
 void GConsoleReportError(const std::string& sLeading, const Exception& e, int iStep) {
   try {
     const std::string sLine = GConsoleErrorLine(sLeading, e, iStep, Now());
-    GConsoleWrite(sLine + "<br");
+    // An exception's message may quote a file or a setting; no control character goes out.
+    GConsoleWrite(ControlsToBlanks(sLine) + "<br");
     CSysLog log(CONSOLE_ERROR_LOG, "", 0, nullptr, nullptr);
     log.Write(sLine, false);
   } catch (...) {

@@ -18,6 +18,7 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Terminal.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ void OpenMessageReporting() {
 // directory, which is still empty at this point.
 bool ConnectDatabase() {
   if (GDbConnect(true)) return true;
-  GConsoleWrite(g_Qalmo.user + " " + g_sStartDir);
+  // The name comes from the settings file: its control characters must not reach the terminal.
+  GConsoleWrite(ControlsToBlanks(g_Qalmo.user + " " + g_sStartDir));
   return false;
 }
 
@@ -91,25 +93,34 @@ bool RunStartup(int& iStep) {
   return true;
 }
 
-void RunMenu(int iMenuKey) {
+// Returns false when the holiday check could not write every row it should have.
+bool RunMenu(int iMenuKey) {
   GConsoleWrite("Eingabe:\r\n");
   GConsoleWrite("f = Feiertagskalender ueberpruefen\r\n");
   GConsoleWrite("alle anderen = Abbruch\r\n");
   const bool bKeyGiven = iMenuKey != 0;
   const int iKey = bKeyGiven ? iMenuKey : ReadKey();
   GConsoleStepFault(CONSOLE_MENU_STEP);
+  int iUnwritten = 0;
   if (iKey == 'f' || iKey == 'F') {
     GConsoleWrite("Feiertagskalender wird ueberprueft und ggf. generiert...\r\n");
-    SysFeiertageCheck(true);
-    GConsoleWrite("Feiertagskalender Ueberpruefung fertig.\r\n");
+    iUnwritten = SysFeiertageCheck(true);
+    if (iUnwritten == 0) {
+      GConsoleWrite("Feiertagskalender Ueberpruefung fertig.\r\n");
+    } else {
+      // Nothing may read like success when the calendar stayed incomplete.
+      GConsoleWrite("Feiertagskalender Ueberpruefung nicht vollstaendig: " + IntToStr(iUnwritten) +
+                    " Feiertage nicht gespeichert.\r\n");
+    }
   } else {
     GConsoleWrite("Keine Funktion ausgewaehlt, Ende.\r\n");
   }
-  if (bKeyGiven) return;
+  if (bKeyGiven) return iUnwritten == 0;
   GConsoleWrite("Bitte druecken Sie eine beliebige Taste...\r\n");
   // A function or arrow key delivers two codes to the console's key read, and its second
   // code answered this read at once; the terminal layer hands such a key over as one value.
   if (iKey >= 0 && iKey <= 0xFF) ReadKey();
+  return iUnwritten == 0;
 }
 
 }  // namespace
@@ -123,7 +134,7 @@ int GDeduDorMain(int iMenuKey) {
         iExitCode = CONSOLE_EXIT_NO_DATABASE;
       } else {
         try {
-          RunMenu(iMenuKey);
+          if (!RunMenu(iMenuKey)) iExitCode = CONSOLE_EXIT_INCOMPLETE;
         } catch (const Exception& e) {
           GConsoleReportError(CONSOLE_MENU_ERROR, e, iStep);
           iExitCode = CONSOLE_EXIT_HANDLED;

@@ -7,7 +7,8 @@
 // go through GMessageBox, whose terminal view writes to standard error.
 //
 // Exit codes: CONSOLE_EXIT_OK after a normal end (also "no function selected");
-// CONSOLE_EXIT_HANDLED after an error reported by one of the two handlers;
+// CONSOLE_EXIT_HANDLED after an error reported by one of the two handlers, and
+// CONSOLE_EXIT_INCOMPLETE (the same value) when the holiday check could not write every row;
 // CONSOLE_EXIT_NO_DATABASE when the database could not be reached. A lost database and an
 // unresolved deadlock end the process from within the database layer (exit code 2), an
 // exception of another kind leaves the routine after the shut-down.
@@ -17,6 +18,7 @@ inline constexpr int CONSOLE_STEPS = 16;
 
 inline constexpr int CONSOLE_EXIT_OK = 0;
 inline constexpr int CONSOLE_EXIT_HANDLED = 1;
+inline constexpr int CONSOLE_EXIT_INCOMPLETE = 1;
 inline constexpr int CONSOLE_EXIT_NO_DATABASE = 2;
 inline constexpr int CONSOLE_EXIT_UNHANDLED = 2;
 

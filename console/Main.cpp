@@ -20,9 +20,11 @@ const TProgramHelp HELP = {
     "               for a key (for schedulers); texts, logs and exit codes stay the same\n",
     "Exit status:\n"
     "  0  normal end, also when no function was chosen\n"
-    "  1  error reported by the console (see Logs/Trosskal.error)\n"
-    "  2  database unreachable, lost or deadlocked, an unhandled error, or a command line\n"
-    "     the program cannot use\n"};
+    "  1  error reported by the console (see Logs/Trosskal.error), a qalmo.ini that exists\n"
+    "     but cannot be read, or holidays that could not be written (read-only database, full\n"
+    "     disk; the count is shown and logged in Logs/DeduDorMessages.log)\n"
+    "  2  database unreachable (also a missing or empty database file), lost or deadlocked,\n"
+    "     an unhandled error, or a command line the program cannot use\n"};
 
 // Until the library's own handler is installed (host set-up, step 14), an exception that
 // nobody catches still ends the program with the code of an unhandled failure rather than

@@ -25,14 +25,7 @@ const std::string kRT = "\u2524";   // ┤
 
 // Control bytes of a message must not reach the terminal as such: an escape sequence in a
 // logged text could otherwise rewrite the screen.
-std::string Printable(const std::string& s1252) {
-  std::string s = s1252;
-  for (char& c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = ' ';
-  }
-  return s;
-}
+std::string Printable(const std::string& s1252) { return ControlsToBlanks(s1252); }
 
 int Columns1252(const std::string& s) { return static_cast<int>(s.size()); }
 
@@ -179,7 +172,12 @@ int TTerminalMessageView::ShowModal(TGlobalMessageBox& box) {
     return 2;
   }
   for (;;) {
-    const int iKey = ReadKey();
+    // The poll routine runs on the box's timer while the question waits.
+    const int iKey = ReadKeyWithin(TGlobalMessageBox::kTimerInterval);
+    if (iKey == KEY_TIMEOUT) {
+      box.Timer1Timer();
+      continue;
+    }
     const int iIndex = box.m_iLogIndex;
     const int iResult = GMessageBoxKeyResult(box, iKey);
     if (iResult != 0) {

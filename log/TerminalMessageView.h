@@ -9,8 +9,8 @@
 // choose a button by its place), Enter for the first button, Escape for "closed" (result 2);
 // the arrow keys step through the messages log. With no terminal on standard input, or at the
 // end of input, the question is answered as closed (2) at once, so a scheduled run never waits.
-// The poll routine of a question runs once before the wait; ReadKey has no time limit, so it
-// does not run again while the console waits for the key.
+// The poll routine of a question runs once before the wait and then every
+// TGlobalMessageBox::kTimerInterval ms (2000) while no key comes, as the form's timer did.
 
 #include <string>
 #include <vector>

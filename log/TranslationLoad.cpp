@@ -122,7 +122,9 @@ void GLoadLanguage(const std::string& sMainFileName, int iLanguage) {
   GReadLanguageFile(names.sMain, iLanguage, false);
   GReadLanguageFile(names.sUser, iLanguage, true);
   try {
-    g_slTranslation.SaveToFile(InStartDir(CacheName(iLanguage)));
+    // Whole or not at all: a cache cut short by a full disk would be newer than the text
+    // files, so later starts would take it and lose every entry after the cut.
+    WriteFileAtomic(InStartDir(CacheName(iLanguage)), g_slTranslation.Text());
   } catch (const Exception&) {
     // Without a cache the next start reads the text files again; nothing is lost.
   }

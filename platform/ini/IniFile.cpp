@@ -5,9 +5,16 @@
 
 #include "platform/errors/Errors.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 
+#include <cerrno>
+
 namespace {
+
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16_LE_BOM = "\xFF\xFE";
+constexpr std::string_view UTF16_BE_BOM = "\xFE\xFF";
 
 // The name of a section header line, or false when the line is none.
 bool SectionName(std::string_view sLine, std::string& sName) {
@@ -56,7 +63,27 @@ TIniFile::TIniFile(const std::string& sFileName, int iFileMode)
 
 void TIniFile::Reload() {
   std::string sText;
-  if (!TryReadWholeFile(m_sFileName, sText)) sText.clear();
+  m_LoadState = TIniLoadState::Read;
+  m_sLoadError.clear();
+  m_bUtf8 = false;
+  if (!TryReadWholeFile(m_sFileName, sText)) {
+    const int iError = errno;
+    sText.clear();
+    if (iError != ENOENT && EntryExists(ResolveFileName(m_sFileName))) {
+      m_LoadState = TIniLoadState::Unreadable;
+      m_sLoadError = OsErrorText(iError);
+    } else {
+      m_LoadState = TIniLoadState::Missing;
+    }
+  } else if (sText.starts_with(UTF16_LE_BOM) || sText.starts_with(UTF16_BE_BOM)) {
+    // Read byte by byte it would be garbage, and written back it would be destroyed.
+    m_LoadState = TIniLoadState::Utf16;
+    m_sLoadError = "UTF-16";
+    sText.clear();
+  } else if (sText.starts_with(UTF8_BOM)) {
+    m_bUtf8 = true;
+    sText = Cp1252(std::string_view(sText).substr(UTF8_BOM.size()));
+  }
   m_Lines.SetText(sText);
   m_bModified = false;
 }
@@ -216,7 +243,10 @@ void TIniFile::EndUpdate() {
 std::string TIniFile::Text() const { return m_Lines.Text(); }
 
 void TIniFile::Save() {
-  WriteFileAtomic(m_sFileName, Text(), m_iFileMode);
+  if (!m_sLoadError.empty())
+    throw EInOutError("Datei '" + m_sFileName + "' wird nicht geschrieben, da sie nicht gelesen werden konnte (" +
+                      m_sLoadError + ")");
+  WriteFileAtomic(m_sFileName, m_bUtf8 ? std::string(UTF8_BOM) + ToUtf8(Text()) : Text(), m_iFileMode);
   m_bModified = false;
 }
 

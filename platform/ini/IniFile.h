@@ -8,11 +8,16 @@
 //   anything else        (comments, lines without "=") ignored on reading, kept on writing
 //
 // Section and key names are matched without regard to case (Windows-1252 letters); the first
-// section and the first key of that name count. Lines may end with CR, LF or CR LF; the last
-// line needs no line end. Text is Windows-1252, unchanged.
+// section and the first key of that name count. Lines may end with CR, LF or CR LF; a CR on
+// its own is a line end like the others (so "baz=va<CR>lue" is the key baz with the value "va"
+// and a line "lue", and a rewrite ends both lines with CR LF). The last line needs no line
+// end. Text is Windows-1252, unchanged; a file that starts with the UTF-8 byte order mark is
+// read as UTF-8 (converted) and written back so. A file in UTF-16 is not understood.
 //
-// The file is read once when the object is made (a missing or unreadable file reads as
-// empty); Reload() reads it again. Every write applies the change to the file's current text
+// The file is read once when the object is made; Reload() reads it again. A missing file, one
+// that exists but cannot be read and one in UTF-16 read as empty (LoadState tells which),
+// and the last two are never written: a write raises EInOutError, so that a file whose
+// content was not seen is never replaced by one without it. Every write applies the change to the file's current text
 // on disk and writes the whole file back, with CR LF line ends, through a temporary file and
 // a rename, so a crash never leaves half a file and lines this program does not know survive:
 // an existing key is changed in place, a new key goes after the last key line of its section,
@@ -29,11 +34,16 @@
 
 #include "platform/text/StringList.h"
 
+enum class TIniLoadState { Read, Missing, Unreadable, Utf16 };
+
 class TIniFile {
 public:
   explicit TIniFile(const std::string& sFileName, int iFileMode = 0644);
 
   const std::string& FileName() const { return m_sFileName; }
+  TIniLoadState LoadState() const { return m_LoadState; }
+  // Why the file's text could not be taken (the OS's reason, or "UTF-16"); empty otherwise.
+  const std::string& LoadError() const { return m_sLoadError; }
 
   std::string ReadString(std::string_view sSection, std::string_view sKey,
                          std::string_view sDefault) const;
@@ -79,6 +89,9 @@ private:
   int m_iFileMode;
   int m_iUpdateDepth = 0;
   bool m_bModified = false;
+  TIniLoadState m_LoadState = TIniLoadState::Missing;
+  std::string m_sLoadError;
+  bool m_bUtf8 = false;  // started with the UTF-8 byte order mark
   TStringList m_Lines;   // the file's lines as read, changed in place by writes
 };
 

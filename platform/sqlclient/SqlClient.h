@@ -69,13 +69,16 @@ struct TSqlConnectParams {
   std::string sClient = "odbc";         // "odbc" or "sqlite"
   std::string sConnectionString;        // odbc: DSN-less string ("Driver=...;Server=...")
   std::string sDataSource;              // odbc: data source name (used when no string)
-  std::string sDatabaseFile;            // sqlite
+  // sqlite: a file name, or an SQLite URI when it starts with "file:" (its query parameters
+  // are honoured, e.g. file:demo.db?mode=ro opens read-only).
+  std::string sDatabaseFile;
   std::string sUser;
   std::string sPassword;
   int iLoginTimeoutSeconds = 15;
   int iBusyTimeoutMs = 10000;           // sqlite: how long a write waits for another's lock
   // sqlite: create the file when it is missing. Off by default, so that a mistyped name fails
-  // at connect ("unable to open database file") instead of giving an empty database.
+  // at connect ("unable to open database file") instead of giving an empty database; a file
+  // of 0 bytes then fails the same way.
   bool bCreateDatabase = false;
 };
 

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,9 @@ public:
     if (iFd >= 0) {
       m_sName = buf.data();
       m_Fd = std::make_unique<CFd>(iFd);
+      // Held until the file is closed: a temporary file nobody holds was left by a writer
+      // that died, and RemoveStaleTempFiles may take it away.
+      ::flock(iFd, LOCK_EX);
     }
   }
   ~CTempFile() {
@@ -89,6 +94,28 @@ private:
   std::unique_ptr<CFd> m_Fd;
   bool m_bKept = false;
 };
+
+// The name of a temporary file of sTarget without its six random characters.
+std::string TempPrefix(const std::string& sTarget) {
+  return ExtractFilePath(sTarget) + "." + ExtractFileName(sTarget) + ".tmp";
+}
+
+// The file that a name finally stands for, symbolic links followed (a relative target counts
+// from the link's directory), so that replacing it changes the link's target and keeps the
+// link. A dangling link gives its missing target, which is then created.
+std::string FollowLinks(std::string sName) {
+  constexpr int MAX_LINKS = 40;   // as the kernel's own limit
+  for (int i = 0; i < MAX_LINKS; ++i) {
+    struct stat st;
+    if (::lstat(sName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return sName;
+    std::vector<char> buf(PATH_MAX);
+    const ssize_t n = ::readlink(sName.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return sName;
+    const std::string sLink(buf.data(), static_cast<size_t>(n));
+    sName = sLink[0] == '/' ? sLink : ExtractFilePath(sName) + sLink;
+  }
+  return sName;
+}
 
 // Writes sData into a fresh temporary file next to sTarget with iMode, flushed and closed;
 // on success the caller moves it into place and calls Keep(). errno tells why on failure.
@@ -229,8 +256,24 @@ void AppendToFile(const std::string& sName, std::string_view sData, int iMode) {
     RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
 }
 
+void RemoveStaleTempFiles(const std::string& sName) {
+  // Younger files are spared: a writer holds its lock only from just after creating the file.
+  constexpr time_t MIN_AGE_SECONDS = 2;
+  const std::string sPrefix = TempPrefix(FollowLinks(ResolveFileName(sName)));
+  const std::string sDir = ExtractFilePath(sPrefix);
+  for (const std::string& sEntry : FindFiles(sPrefix + "??????")) {
+    const std::string sPath = sDir + sEntry;
+    CFd fd(::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (std::time(nullptr) - st.st_mtime < MIN_AGE_SECONDS) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(sPath.c_str());
+  }
+}
+
 void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode) {
-  const std::string sTarget = ResolveFileName(sName);
+  const std::string sTarget = FollowLinks(ResolveFileName(sName));
+  RemoveStaleTempFiles(sTarget);
   CTempFile tmp(sTarget);
   if (!WriteTemp(tmp, sData, iMode) || !RenameReplacing(tmp.Name(), sTarget))
     RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");

@@ -84,10 +84,15 @@ bool TryReadWholeFile(const std::string& sName, std::string& sContent);
 // name is a symbolic link of another user (OpenOwnLinksOnly).
 void AppendToFile(const std::string& sName, std::string_view sData, int iMode = 0644);
 // Replaces the file's content so that a crash leaves either the old or the new content, never
-// half of it: written to a temporary file in the same directory, flushed, given iMode, then
-// renamed over the target (the existing name, per ResolveFileName). EInOutError on failure;
-// the temporary file is removed then.
+// half of it: written to a temporary file ("." + name + ".tmp" + six characters) in the
+// target's directory, flushed, given iMode, then renamed over the target (the existing name,
+// per ResolveFileName). A symbolic link is followed to its final target, which is replaced;
+// the link stays. Stale temporary files of the target are removed first
+// (RemoveStaleTempFiles). EInOutError on failure; the temporary file is removed then.
 void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode = 0644);
+// Removes the temporary files that a killed WriteFileAtomic of sName left behind: those that
+// no writer holds locked and that are older than two seconds. Failures are ignored.
+void RemoveStaleTempFiles(const std::string& sName);
 
 // --- exclusive access ----------------------------------------------------------------------
 

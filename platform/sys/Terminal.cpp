@@ -178,13 +178,14 @@ int ReadUtf8(int iFd, int iLead) {
 
 }  // namespace
 
-int ReadKeyFrom(int iFd) {
+int ReadKeyFromWithin(int iFd, int iTimeoutMs) {
   CTerminalMode mode(iFd, CTerminalMode::Raw);
-  const int b = ReadByte(iFd);
+  const int b = ReadByte(iFd, iTimeoutMs);
   switch (b) {
     case -1:
-    case -2:
       return KEY_EOF;
+    case -2:
+      return KEY_TIMEOUT;
     case 0x0d: {
       // CR LF from a pipe or a file is one Enter
       const int next = ReadByte(iFd, 0);
@@ -210,7 +211,11 @@ int ReadKeyFrom(int iFd) {
   }
 }
 
+int ReadKeyFrom(int iFd) { return ReadKeyFromWithin(iFd, -1); }
+
 int ReadKey() { return ReadKeyFrom(STDIN_FILENO); }
+
+int ReadKeyWithin(int iTimeoutMs) { return ReadKeyFromWithin(STDIN_FILENO, iTimeoutMs); }
 
 bool ReadLineFrom(int iFd, std::string& sLine, bool bEcho) {
   sLine.clear();

@@ -10,12 +10,14 @@
 // Input is expected as UTF-8 (the usual terminal charset); a character that Windows-1252 can
 // hold comes back as that single byte ("ä" as 0xE4).
 //
-// Reads block until a key or the end of input arrives. Single thread only.
+// Reads block until a key or the end of input arrives, or, for the reads with a time limit,
+// until the limit has passed. Single thread only.
 
 #include <string>
 
 // Key values beyond the 256 byte values.
 constexpr int KEY_EOF = -1;          // end of input (or a read error): nothing more will come
+constexpr int KEY_TIMEOUT = -2;      // a read with a time limit: no key came in time
 constexpr int KEY_ENTER = 0x0d;      // CR and LF both come back as this
 constexpr int KEY_ESCAPE = 0x1b;
 constexpr int KEY_BACKSPACE = 0x08;  // BS and DEL (0x7f) both come back as this
@@ -34,6 +36,10 @@ constexpr int KEY_UNKNOWN = 0x1ff;   // an escape sequence that is none of the a
 int ReadKey();
 // The same for any descriptor (tests use a pipe or the slave side of a pty).
 int ReadKeyFrom(int iFd);
+// The same, but KEY_TIMEOUT when no key began within iTimeoutMs (negative: no limit); nothing
+// is consumed then. The rest of a key that has begun is waited for as above.
+int ReadKeyWithin(int iTimeoutMs);
+int ReadKeyFromWithin(int iFd, int iTimeoutMs);
 
 // One line from standard input without its line end, converted from UTF-8 to Windows-1252.
 // With bEcho false (passwords) a terminal does not show what is typed; the line end that the

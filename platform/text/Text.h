@@ -32,6 +32,11 @@ std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 
+// The text with every control byte (below 32, and 127) as a blank, for echoing text from
+// outside to a terminal, where an escape sequence could otherwise rewrite the screen.
+// Works on Windows-1252 and on UTF-8 alike (no multi-byte character holds such a byte).
+std::string ControlsToBlanks(std::string_view s);
+
 // The "leading integer" of a text: optional blanks, an optional sign, then digits; the value of
 // those digits, 0 when there are none. Reading stops at the first other character and never
 // fails; a value beyond the 32-bit range saturates.

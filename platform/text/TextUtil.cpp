@@ -18,6 +18,15 @@ std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+std::string ControlsToBlanks(std::string_view s) {
+  std::string sResult(s);
+  for (char& c : sResult) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return sResult;
+}
+
 std::string Trim(std::string_view s) {
   size_t i = 0;
   size_t n = s.size();

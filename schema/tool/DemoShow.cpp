@@ -9,9 +9,12 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "calendar/Holidays.h"
+#include "calendar/HolidaysLaw.h"
 #include "common/ProgramOptions.h"
 #include "db/SqlLiterals.h"
 #include "platform/datetime/DateTime.h"
@@ -58,46 +61,70 @@ std::vector<TRegionRow> ReadRegions(ISqlConnection& db) {
   return aRegions;
 }
 
-// Rows per region for the years iFirst ... iFirst + 2.
-std::map<std::string, std::vector<int>> CountPerRegion(ISqlConnection& db, int iFirst) {
-  std::map<std::string, std::vector<int>> counts;
-  for (int i = 0; i < 3; ++i) {
-    const int iYear = iFirst + i;
-    auto pResult = db.Open("select BUNDESLAND, count(*) from PZKALEND where DATUM >= " +
-                           Iso(iYear, 1, 1) + " and DATUM <= " + Iso(iYear, 12, 31) +
-                           " group by BUNDESLAND");
-    while (pResult->Next()) {
-      std::vector<int>& aRow = counts[pResult->Value(0).AsString()];
-      aRow.resize(3, 0);
-      aRow[i] = static_cast<int>(pResult->Value(1).AsInt64());
-    }
-  }
-  return counts;
+// The stored dates (midnight) of one region-year.
+std::set<TDateTime> StoredDates(ISqlConnection& db, const std::string& sRegion, int iYear) {
+  std::set<TDateTime> dates;
+  auto pResult = db.Open("select DATUM from PZKALEND where BUNDESLAND = " + GSqlTextLiteral(sRegion) +
+                         " and DATUM >= " + Iso(iYear, 1, 1) + " and DATUM <= " + Iso(iYear, 12, 31));
+  while (pResult->Next()) dates.insert(pResult->Value(0).AsDateTime());
+  return dates;
 }
 
+// The holidays the console generates for this database: by the law of each year when its
+// configuration asks so (FEIERTAGEGESETZ, the value in force today), else the rule book.
+bool UsesHolidayLaw(ISqlConnection& db) {
+  auto pResult = db.Open("select WERT from CONFIG where NAME = 'FEIERTAGEGESETZ' and BNR = 0 and DATUM <= " +
+                         GSqlDateLiteral(Now()) + " order by DATUM desc");
+  return pResult->Next() && LeadingInt(pResult->Value(0).AsString()) != 0;
+}
+
+// A row count alone cannot tell a year cut short from a complete one (the check itself takes
+// five rows for done), so every region-year is compared with the rule book.
 void ShowCounts(ISqlConnection& db, int iYear) {
-  const auto counts = CountPerRegion(db, iYear - 1);
-  std::string sOut = "Feiertage je Region und Jahr\n\n  " + PadRight("Region", 34);
-  for (int i = -1; i <= 1; ++i) sOut += PadLeft(IntToStr(iYear + i), 6);
+  const bool bLaw = UsesHolidayLaw(db);
+  std::string sOut = "Feiertage je Region und Jahr (gespeichert/laut Regeln)\n\n  " + PadRight("Region", 34);
+  for (int i = -1; i <= 1; ++i) sOut += PadLeft(IntToStr(iYear + i), 8);
   sOut += "\n";
+  std::string sMissing;
   int iWanted = 0, iComplete = 0;
   for (const TRegionRow& region : ReadRegions(db)) {
-    auto it = counts.find(region.sCode);
-    const std::vector<int> aRow = it == counts.end() ? std::vector<int>(3, 0) : it->second;
-    sOut += "  " + PadRight(region.sCode, 4) + PadRight(region.sName, 30);
-    for (int n : aRow) sOut += PadLeft(n == 0 ? "-" : IntToStr(n), 6);
+    const std::string sCode = ControlsToBlanks(region.sCode);
+    sOut += "  " + PadRight(sCode, 4) + PadRight(ControlsToBlanks(region.sName), 30);
+    bool bAll = true;
+    for (int i = -1; i <= 1; ++i) {
+      const std::set<TDateTime> stored = StoredDates(db, region.sCode, iYear + i);
+      if (!region.bWanted) {
+        sOut += PadLeft(stored.empty() ? "-" : IntToStr(static_cast<int64_t>(stored.size())), 8);
+        continue;
+      }
+      const std::vector<THoliday> aRules =
+          bLaw ? GHolidayLawList(iYear + i, region.sCode) : GHolidayList(iYear + i, region.sCode);
+      std::string sYearMissing;
+      int64_t nFound = 0;
+      for (const THoliday& day : aRules) {
+        if (stored.count(day.dDate) != 0) {
+          ++nFound;
+        } else {
+          sYearMissing += "    " + FormatDateTime("dd.mm.yyyy", day.dDate) + "  " + day.sName + "\n";
+        }
+      }
+      sOut += PadLeft(IntToStr(nFound) + "/" + IntToStr(static_cast<int64_t>(aRules.size())), 8);
+      if (!sYearMissing.empty()) {
+        bAll = false;
+        sMissing += "  " + sCode + " " + IntToStr(iYear + i) + " fehlt:\n" + sYearMissing;
+      }
+    }
     if (!region.bWanted) sOut += Cp1252("   (kein Kalender gewünscht)");
     sOut += "\n";
     if (region.bWanted) {
       ++iWanted;
-      bool bAll = true;
-      for (int n : aRow) bAll = bAll && n >= 5;
       if (bAll) ++iComplete;
     }
   }
   sOut += "\n  " + IntToStr(iComplete) + " von " + IntToStr(iWanted) +
-          " Regionen mit Kalenderwunsch haben alle drei Jahre.\n\n";
-  WriteStdout(sOut);
+          Cp1252(" Regionen mit Kalenderwunsch haben alle drei Jahre vollständig.\n");
+  if (!sMissing.empty()) sOut += "\n  Fehlende Feiertage:\n" + sMissing;
+  WriteStdout(sOut + "\n");
 }
 
 std::vector<THolidayRow> ReadHolidays(ISqlConnection& db, const std::string& sRegion, int iYear) {
@@ -152,9 +179,9 @@ void ShowCalendar(ISqlConnection& db, const std::string& sRegion, int iYear) {
     DecodeDate(row.dDate, iY, iM, iD);
     marks[iM * 100 + iD] = row.sDayType;
   }
-  std::string sName = sRegion;
+  std::string sName = ControlsToBlanks(sRegion);
   for (const TRegionRow& region : ReadRegions(db))
-    if (region.sCode == sRegion) sName = region.sName + " (" + sRegion + ")";
+    if (region.sCode == sRegion) sName = ControlsToBlanks(region.sName + " (" + sRegion + ")");
   const bool bColour = StdoutIsTerminal();
   std::string sOut = "Feiertagskalender " + IntToStr(iYear) + ", " + sName + "\n\n";
   for (int iRow = 0; iRow < 4; ++iRow) {
@@ -169,7 +196,7 @@ void ShowCalendar(ISqlConnection& db, const std::string& sRegion, int iYear) {
   sOut += "  * Feiertag   + halber Tag (Heiligabend, Silvester)\n\n";
   for (const THolidayRow& row : aRows)
     sOut += "  " + FormatDateTime("ddd dd.mm.yyyy", row.dDate) + "  " + row.sDayType + "  " +
-            row.sName + "\n";
+            ControlsToBlanks(row.sName) + "\n";
   if (aRows.empty()) sOut += "  (keine Feiertage gespeichert)\n";
   WriteStdout(sOut);
 }

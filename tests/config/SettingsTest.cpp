@@ -1,6 +1,10 @@
 // qalmo.ini: defaults, the sectioned file, the written file, the migration of older files.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -244,6 +248,8 @@ TEST_F(SettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
   EXPECT_EQ(iConfDatabaseType, 1);
   EXPECT_EQ(g_Qalmo.host, "ORCL");
   EXPECT_FALSE(std::filesystem::exists("qalmodb.ini"));
+  EXPECT_EQ(FileText("qalmo.ini.bak"), sLegacy);
+  EXPECT_EQ(FileText("qalmodb.ini.bak"), "[DB]\r\nuser=dbuser\r\n");
 
   const TIniFile ini(QALMO_INI);
   EXPECT_EQ(ini.ReadString("db", "user", ""), "dbuser");
@@ -267,14 +273,95 @@ TEST_F(SettingsTest, LegacyServerLinesAreTakenAtTheEndOfTheFile) {
   EXPECT_EQ(g_Qalmo.serialtimeout, 8);
 }
 
-TEST_F(SettingsTest, UnreadableFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  WriteFile("qalmo.ini", "[db]\r\ntype=MSSQL\r\npwhex=41\r\n");
-  chmod("qalmo.ini", 0);
+// A file that is there but whose text cannot be taken is never replaced: start-up ends.
+TEST_F(SettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
+  const std::string sIni = "[db]\r\ntype=MSSQL\r\npwhex=41\r\nmssqldatabase=Orvex2\r\n";
+  struct TCase {
+    const char* pszName;
+    std::function<void()> make;
+    std::function<std::string()> content;
+    const char* pszAdvice;
+  };
+  const std::string sUtf16 = std::string("\xFF\xFE[\0d\0b\0]\0\r\0\n\0", 14);
+  const TCase aCases[] = {
+      {"no right to read",
+       [&] {
+         WriteFile("qalmo.ini", sIni);
+         chmod("qalmo.ini", 0);
+       },
+       [] { chmod("qalmo.ini", 0600); return FileText("qalmo.ini"); }, "Lese- und Schreibrecht"},
+      {"a directory of that name", [] { std::filesystem::create_directory("qalmo.ini"); },
+       [] { return std::string(std::filesystem::is_directory("qalmo.ini") ? "dir" : "?"); },
+       "Lese- und Schreibrecht"},
+      {"UTF-16", [&] { WriteFile("qalmo.ini", sUtf16); }, [] { return FileText("qalmo.ini"); },
+       "UTF-8 speichern"},
+  };
+  const std::string aExpected[] = {sIni, "dir", sUtf16};
+  for (size_t i = 0; i < std::size(aCases); ++i) {
+    const TCase& c = aCases[i];
+    if (i == 0 && geteuid() == 0) continue;   // root reads every file (the console test covers it)
+    std::filesystem::remove_all("qalmo.ini");
+    const std::string sNamed = std::filesystem::current_path().string() + "/qalmo.ini' kann nicht gelesen werden";
+    const int iNamed = Messages(sNamed);
+    const int iAdvised = Messages(c.pszAdvice);
+    c.make();
+    EXPECT_THROW(GLoadSettings(), EInOutError) << c.pszName;
+    EXPECT_EQ(c.content(), aExpected[i]) << c.pszName;
+    EXPECT_EQ(Messages(sNamed) - iNamed, 1) << c.pszName << MessageList();
+    EXPECT_EQ(Messages(c.pszAdvice) - iAdvised, 1) << c.pszName << MessageList();
+  }
+  std::filesystem::remove_all("qalmo.ini");
+}
+
+// Section names count without regard to case, and a UTF-8 byte order mark is skipped: such a
+// file is read as sectioned, not migrated, and a rewrite adds no second [db].
+TEST_F(SettingsTest, TheDbSectionIsFoundInAnyCaseAndAfterAByteOrderMark) {
+  const std::pair<const char*, std::string> aCases[] = {
+      {"upper case", "[DB]\r\ntype=MSSQL\r\nuser=u1\r\nmssqldatabase=demo.db\r\nfoo=1\r\n"},
+      {"blanks and mixed case", " [ Db ]\ntype=oracle\nhost=H\nuser=u1\nmssqldatabase=demo.db\nfoo=1\n"},
+      {"UTF-8 mark", "\xEF\xBB\xBF[db]\r\ntype=MSSQL\r\nuser=u1\r\nmssqldatabase=demo.db\r\nfoo=1\r\n"},
+  };
+  for (const auto& [pszName, sText] : aCases) {
+    g_Qalmo = TQalmoSettings();
+    WriteFile("qalmo.ini", sText);
+    GLoadSettings();
+    EXPECT_EQ(g_Qalmo.user, "u1") << pszName;
+    EXPECT_EQ(g_Qalmo.mssqldatabase, "demo.db") << pszName;
+    EXPECT_FALSE(std::filesystem::exists("qalmo.ini.bak")) << pszName;
+
+    GSaveSettings();
+    const std::string sWritten = FileText("qalmo.ini");
+    EXPECT_EQ(LowerCase(sWritten).find("[db]"), LowerCase(sWritten).rfind("[db]")) << pszName << "\n" << sWritten;
+    EXPECT_NE(sWritten.find("foo=1"), std::string::npos) << pszName;
+    EXPECT_EQ(sWritten.rfind("\xEF\xBB\xBF", 0) == 0, sText.rfind("\xEF\xBB\xBF", 0) == 0) << pszName;
+  }
+}
+
+// A migration keeps the former file beside the new one; an earlier kept file is not replaced.
+TEST_F(SettingsTest, MigrationKeepsTheFormerFile) {
+  const std::string sLegacy = "1\r\n2\r\nuser3\r\nalt\r\n";
+  const std::string sGarbage = std::string("\x7F" "ELF\0\x01garbage=1\r\nnot a settings file", 34);
+  WriteFile("qalmo.ini", sLegacy);
   GLoadSettings();
-  chmod("qalmo.ini", 0600);
-  EXPECT_EQ(Messages("Fehler beim Öffnen der Qalmo.ini"), 1) << MessageList();
-  EXPECT_EQ(FileText("qalmo.ini"), "[db]\r\ntype=MSSQL\r\npwhex=41\r\n");
+  EXPECT_EQ(FileText("qalmo.ini.bak"), sLegacy);
+  EXPECT_EQ(g_Qalmo.lastusername, "user3");
+
+  WriteFile("qalmo.ini", sGarbage);
+  GLoadSettings();
+  EXPECT_EQ(FileText("qalmo.ini.bak"), sLegacy);
+  EXPECT_EQ(FileText("qalmo.ini.bak2"), sGarbage);
+  EXPECT_TRUE(TIniFile(QALMO_INI).SectionExists("db"));
+}
+
+// A rewrite that was killed left its temporary file; the next start removes it.
+TEST_F(SettingsTest, TemporaryFilesOfAKilledRewriteAreRemovedAtStart) {
+  WriteFile("qalmo.ini", "[db]\r\ntype=MSSQL\r\n");
+  WriteFile(".qalmo.ini.tmp9aZ0bY", std::string(1 << 20, 'x'));
+  const timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+  utimensat(AT_FDCWD, ".qalmo.ini.tmp9aZ0bY", old, 0);
+  GLoadSettings();
+  EXPECT_FALSE(std::filesystem::exists(".qalmo.ini.tmp9aZ0bY"));
+  EXPECT_EQ(FileText("qalmo.ini"), "[db]\r\ntype=MSSQL\r\n");
 }
 
 TEST_F(SettingsTest, OdbcDataSourceFollowsTheFile) {

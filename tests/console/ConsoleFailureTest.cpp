@@ -3,6 +3,9 @@
 // without its time keys, and errors that no handler of the console catches.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <regex>
 
 #include "tests/console/ConsoleFixture.h"
@@ -90,31 +93,20 @@ TEST_F(ConsoleFailureTest, ALostDatabaseEndsTheRunAndTheNextRunCompletesIt) {
   const std::string sStored = Scalar("select count(*) from PZKALEND");
   EXPECT_NE(sStored, "0");
 
-  // Rows arrived whole, one transaction each: at most the region being filled at the loss
-  // is partial. Below five rows the next run fills it up.
-  std::string sPartial;
-  int iPartialRows = 0;
+  // Each region-year arrived whole or not at all, so the next run completes every year.
   {
     auto pDb = Db();
     auto pResult = pDb->Open("select BUNDESLAND from PZBUNDES where KALENDER = '1'");
     while (pResult->Next()) {
       const std::string sCode = pResult->Value(0).AsString();
       const int iRows = Rows(sCode, iYear - 1);
-      if (iRows > 0 && iRows < static_cast<int>(GHolidayList(iYear - 1, sCode).size())) {
-        EXPECT_TRUE(sPartial.empty()) << sPartial << " and " << sCode;
-        sPartial = sCode;
-        iPartialRows = iRows;
-      }
+      EXPECT_TRUE(iRows == 0 || iRows == static_cast<int>(GHolidayList(iYear - 1, sCode).size()))
+          << sCode << ": " << iRows;
     }
   }
 
   const TRunResult next = RunConsole("f");
   EXPECT_EQ(next.iExitCode, 0) << next.sStderr;
-  if (iPartialRows >= 5) {
-    // The threshold leaves such a year as it is; everything else must be complete.
-    Sql("delete from PZKALEND where BUNDESLAND = '" + sPartial + "'");
-    ASSERT_EQ(RunConsole("f").iExitCode, 0);
-  }
   ExpectCompleteCalendar(iYear);
 }
 
@@ -179,6 +171,177 @@ TEST_F(ConsoleFailureTest, AConfigurationWithoutTimeKeysFallsBackAndGoesOn) {
   console.Send("x");
   EXPECT_EQ(console.Wait(), 0) << console.Output();
   EXPECT_NE(console.Output().find("Es wird eine MS-SQL-Datenbank benutzt."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Mounts a file system for the life of the object (root only); Mounted() tells whether it
+// could.
+class CMount {
+public:
+  CMount(const std::string& sArgs, const std::string& sDir) : m_sDir(sDir) {
+    m_bMounted = geteuid() == 0 && std::system(("mount " + sArgs + " " + sDir + " 2>/dev/null").c_str()) == 0;
+  }
+  ~CMount() {
+    if (m_bMounted) std::system(("umount " + m_sDir).c_str());
+  }
+  bool Mounted() const { return m_bMounted; }
+
+private:
+  std::string m_sDir;
+  bool m_bMounted = false;
+};
+
+const char* const kUnwritten = "Feiertage konnten nicht gespeichert werden";
+
+// A database that takes no rows: the run must neither claim success nor end with 0, and the
+// next run on a writable database completes the calendar.
+TEST_F(ConsoleFailureTest, RowsThatCannotBeWrittenAreCountedAndEndWithOne) {
+  const int iYear = YearOf(Date());
+  int iRuleRows = 0;
+  {
+    auto pDb = Db();
+    auto pResult = pDb->Open("select BUNDESLAND from PZBUNDES where KALENDER = '1'");
+    while (pResult->Next())
+      for (int i = -1; i <= 1; ++i)
+        iRuleRows += static_cast<int>(GHolidayList(iYear + i, pResult->Value(0).AsString()).size());
+  }
+  const std::string sIncomplete = "Feiertagskalender Ueberpruefung nicht vollstaendig: " +
+                                  IntToStr(iRuleRows) + " Feiertage nicht gespeichert.\r\n";
+
+  // Read-only through an SQLite URI (no root needed).
+  WriteFile("qalmo.ini", "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=file:demo.db?mode=ro\r\n"
+                         "user=velqor\r\n");
+  const TRunResult readOnly = RunConsole("f");
+  EXPECT_EQ(readOnly.iExitCode, 1) << readOnly.sStdout;
+  EXPECT_EQ(readOnly.sStdout, std::string(BANNER) + MENU +
+                                  "Feiertagskalender wird ueberprueft und ggf. generiert...\r\n" +
+                                  sIncomplete + PRESS_KEY);
+  EXPECT_NE(readOnly.sStderr.find(kUnwritten), std::string::npos) << readOnly.sStderr;
+  const std::string sLog = ReadFile("Logs/DeduDorMessages.log");
+  EXPECT_NE(sLog.find(IntToStr(iRuleRows) + " " + kUnwritten), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("attempt to write a readonly database"), std::string::npos) << sLog;
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
+
+  // A disk that fills up during the check, an immutable file and a read-only directory, for
+  // real (mounts and chattr need root). A WAL database in a read-only directory cannot even be
+  // opened (no room for its shared-memory file): that is an unreachable database (2).
+  const std::string sMount = Path("mnt");
+  std::filesystem::create_directory(sMount);
+  struct TCase {
+    const char* pszName;
+    const char* pszMount;      // mount arguments before the directory
+    const char* pszAfterCopy;  // shell command run in the directory once the database is there
+    int iExitCode;
+  };
+  const TCase aCases[] = {
+      {"disk full after 64 KiB", "-t tmpfs -o size=1m tmpfs",
+       "dd if=/dev/zero of=filler bs=1k count=$(($(df -k . | tail -1 | awk '{print $4}') - 64)) "
+       "2>/dev/null",
+       1},
+      {"immutable file", "-t tmpfs -o size=2m tmpfs", "chattr +i demo.db", 1},
+      {"read-only directory", "-t tmpfs -o size=2m tmpfs", "mount -o remount,ro .", 2},
+  };
+  for (const TCase& c : aCases) {
+    CMount mount(c.pszMount, sMount);
+    if (!mount.Mounted()) {
+      std::printf("[  SKIPPED ] %s: cannot mount here\n", c.pszName);
+      continue;
+    }
+    std::filesystem::copy_file(Path("demo.db"), sMount + "/demo.db");
+    if (std::system(("cd " + sMount + " && " + c.pszAfterCopy).c_str()) != 0) {
+      std::printf("[  SKIPPED ] %s: cannot be set up here\n", c.pszName);
+      continue;
+    }
+    WriteFile("qalmo.ini", "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=mnt/demo.db\r\n"
+                           "user=velqor\r\n");
+    const TRunResult run = RunConsole("f");
+    EXPECT_EQ(run.iExitCode, c.iExitCode) << c.pszName << "\n" << run.sStdout << run.sStderr;
+    EXPECT_EQ(run.sStdout.find("Ueberpruefung fertig"), std::string::npos) << c.pszName;
+    if (c.iExitCode == 1) {
+      // Exactly the rows that are not in the database are counted.
+      TSqlConnectParams params;
+      params.sClient = "sqlite";
+      params.sDatabaseFile = "file:" + sMount + "/demo.db?mode=ro";
+      auto pMounted = CreateSqlConnection(params);
+      auto pResult = pMounted->Open("select count(*) from PZKALEND");
+      const int iStored = pResult->Next() ? static_cast<int>(pResult->Value(0).AsInt64()) : -1;
+      EXPECT_NE(run.sStdout.find("Ueberpruefung nicht vollstaendig: " + IntToStr(iRuleRows - iStored) +
+                                 " Feiertage nicht gespeichert."),
+                std::string::npos)
+          << c.pszName << ", " << iStored << " stored\n" << run.sStdout;
+    }
+    std::system(("chattr -i " + sMount + "/demo.db 2>/dev/null; mount -o remount,rw " + sMount +
+                 " 2>/dev/null").c_str());
+  }
+
+  WriteQalmoIni();
+  const TRunResult next = RunConsole("f");
+  EXPECT_EQ(next.iExitCode, 0) << next.sStderr;
+  ExpectCompleteCalendar(iYear);
+}
+
+// An empty file is no database: reported and ended like a missing one, and left empty.
+TEST_F(ConsoleFailureTest, AnEmptyDatabaseFileEndsWithTwoAndStaysEmpty) {
+  WriteFile("empty.db", "");
+  WriteFile("qalmo.ini", "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=empty.db\r\nuser=velqor\r\n");
+  const TRunResult run = RunConsole("f");
+  EXPECT_EQ(run.iExitCode, 2);
+  EXPECT_EQ(run.sStdout, std::string(BANNER) + "velqor ");
+  EXPECT_NE(run.sStderr.find("empty (0 bytes) and holds no database"), std::string::npos) << run.sStderr;
+  EXPECT_EQ(std::filesystem::file_size(Path("empty.db")), 0u);
+  EXPECT_FALSE(std::filesystem::exists(Path("empty.db-wal")));
+}
+
+// A settings file that exists but cannot be read is never replaced: reported with its name,
+// start-up ends with 1. Root reads every file, so there the run drops to another user.
+TEST_F(ConsoleFailureTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
+  const std::string sIni = "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=demo.db\r\n"
+                           "user=velqor\r\nkeepme=1\r\n";
+  WriteFile("qalmo.ini", sIni);
+  std::filesystem::permissions(Path("qalmo.ini"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write);
+  TRunResult run;
+  if (geteuid() == 0) {
+    // another owner: the test's directory open to everyone, the file not
+    std::filesystem::permissions(m_pDir->Path(), std::filesystem::perms::all);
+    run = RunPiped("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        BinPath("dedudor")},
+                   m_pDir->Path(), "f");
+  } else {
+    std::filesystem::permissions(Path("qalmo.ini"), std::filesystem::perms::none);
+    run = RunConsole("f");
+  }
+  EXPECT_EQ(run.iExitCode, 1) << run.sStdout << run.sStderr;
+  EXPECT_NE(run.sStdout.find("DeduDor Initialisierung: Exeption EInOutError"), std::string::npos)
+      << run.sStdout;
+  EXPECT_NE(run.sStdout.find(m_pDir->Path() + "/qalmo.ini' kann nicht gelesen werden"),
+            std::string::npos)
+      << run.sStdout;
+  EXPECT_EQ(run.sStdout.find("Eingabe:"), std::string::npos);
+  std::filesystem::permissions(Path("qalmo.ini"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write);
+  EXPECT_EQ(ReadFile("qalmo.ini"), sIni);
+}
+
+// demoshow compares every region-year with the rules and names what is missing.
+TEST_F(ConsoleFailureTest, DemoShowNamesMissingHolidays) {
+  const int iYear = YearOf(Date());
+  ASSERT_EQ(RunConsole("f").iExitCode, 0);
+  Sql("delete from PZKALEND where BUNDESLAND = 'BA' and DATUM = '" + IntToStr(iYear) +
+      "-12-25T00:00:00.000'");
+  const TRunResult show = RunPiped(BinPath("demoshow"), {"demo.db", "BA", IntToStr(iYear)},
+                                   m_pDir->Path(), "");
+  EXPECT_EQ(show.iExitCode, 0) << show.sStderr;
+  EXPECT_NE(show.sStdout.find("25 von 26 Regionen mit Kalenderwunsch haben alle drei Jahre vollständig."),
+            std::string::npos)
+      << show.sStdout;
+  EXPECT_NE(show.sStdout.find("  BA " + IntToStr(iYear) + " fehlt:\n    25.12." + IntToStr(iYear) +
+                              "  1. Weihnachtsfeiertag\n"),
+            std::string::npos)
+      << show.sStdout;
 }
 
 }  // namespace

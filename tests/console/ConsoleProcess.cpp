@@ -126,6 +126,19 @@ CPtyProcess::~CPtyProcess() {
   if (m_iMaster >= 0) close(m_iMaster);
 }
 
+bool CPtyProcess::Kill() {
+  if (m_bEnded) return false;
+  int iStatus = 0;
+  const bool bRunning = waitpid(m_iPid, &iStatus, WNOHANG) == 0;
+  if (bRunning) {
+    kill(m_iPid, SIGKILL);
+    waitpid(m_iPid, &iStatus, 0);
+  }
+  m_bEnded = true;
+  m_iExitCode = ExitCodeOf(iStatus);
+  return bRunning;
+}
+
 bool CPtyProcess::ReadSome(int iTimeoutMs) {
   pollfd fd{m_iMaster, POLLIN, 0};
   if (poll(&fd, 1, iTimeoutMs) <= 0) return false;

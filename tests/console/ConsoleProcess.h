@@ -41,6 +41,9 @@ public:
   void Send(const std::string& sKeys);
   // Waits for the end of the child (reading its output meanwhile) and returns its exit code.
   int Wait(int iTimeLimitSeconds = 120);
+  // Ends the child at once with SIGKILL, as `kill -9` or a power cut would, and reaps it;
+  // false when it had ended by itself before.
+  bool Kill();
   // Everything the terminal showed (standard output and error together, as typed through).
   const std::string& Output() const { return m_sOutput; }
 

@@ -1,6 +1,7 @@
 #include "platform/sqlclient/sqlite/SqliteConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +86,12 @@ const std::string& Utf8Text(const std::string& s1252, std::string& sBuffer) {
   return sBuffer;
 }
 
+bool IsEmptyFile(const char* pszFileName) {
+  struct stat st;
+  return pszFileName != nullptr && *pszFileName != '\0' && ::stat(pszFileName, &st) == 0 &&
+         S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 }  // namespace
 
 bool IsIgnoredSessionStatement(const std::string& sSql) {
@@ -107,14 +114,25 @@ bool IsIgnoredSessionStatement(const std::string& sSql) {
 TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
     : m_iBusyTimeoutMs(params.iBusyTimeoutMs) {
   const std::string sFileUtf8 = ToUtf8(params.sDatabaseFile);
-  // No URI names: a file name must not switch on other behaviour of the library.
-  const int iFlags = SQLITE_OPEN_READWRITE | (params.bCreateDatabase ? SQLITE_OPEN_CREATE : 0);
+  // A name that starts with "file:" is an SQLite URI (file:demo.db?mode=ro opens the file
+  // read-only); asked for explicitly, so that it does not depend on how the library was built.
+  const int iFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI |
+                     (params.bCreateDatabase ? SQLITE_OPEN_CREATE : 0);
   int iRc = sqlite3_open_v2(sFileUtf8.c_str(), &m_pDb, iFlags, nullptr);
   if (iRc != SQLITE_OK) {
     EDatabaseError error = SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
     sqlite3_close_v2(m_pDb);
     m_pDb = nullptr;
     throw EDatabaseError(error.Message() + ": " + params.sDatabaseFile, error.NativeCode(), error.SqlState());
+  }
+  if (!params.bCreateDatabase && IsEmptyFile(sqlite3_db_filename(m_pDb, "main"))) {
+    // SQLite would take an empty file for a new database and make one of it; for a program
+    // that expects its tables that is no database, as a missing file is none.
+    Close();
+    throw EDatabaseError("unable to open database file: the file is empty (0 bytes) and holds no "
+                         "database; give the right file or create one with dbinit: " +
+                             params.sDatabaseFile,
+                         SQLITE_CANTOPEN, SqliteSqlState(SQLITE_CANTOPEN));
   }
   sqlite3_extended_result_codes(m_pDb, 1);
   sqlite3_busy_timeout(m_pDb, m_iBusyTimeoutMs);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,18 @@
 namespace {
 
 // Answers every question with one result and remembers what was asked (the text after the
-// time-stamp line that the message box puts in front); notices only pass.
+// time-stamp line that the message box puts in front); notices are remembered apart.
 class TScriptedView : public TMessageBoxView {
 public:
-  TScriptedView(int iAnswer, std::vector<std::string>& aAsked) : m_iAnswer(iAnswer), m_aAsked(aAsked) {}
-  void ShowModeless(TGlobalMessageBox& box) override { box.Button1Click(); }
+  TScriptedView(int iAnswer, std::vector<std::string>& aAsked, std::vector<std::string>& aNotices)
+      : m_iAnswer(iAnswer), m_aAsked(aAsked), m_aNotices(aNotices) {}
+  void ShowModeless(TGlobalMessageBox& box) override {
+    m_aNotices.push_back(box.m_sMsg);
+    box.Button1Click();
+  }
   int ShowModal(TGlobalMessageBox& box) override {
     if (box.m_iButtonCount < 2) {
+      m_aNotices.push_back(box.m_sMsg);
       box.EndModal(1);
       return 1;
     }
@@ -46,6 +52,7 @@ public:
 private:
   int m_iAnswer;
   std::vector<std::string>& m_aAsked;
+  std::vector<std::string>& m_aNotices;
 };
 
 class HolidayCalendarTest : public CDbTest {
@@ -65,7 +72,14 @@ protected:
     CDbTest::TearDown();
   }
 
-  void Answer(int iAnswer) { GSetMessageBoxView(std::make_unique<TScriptedView>(iAnswer, m_aAsked)); }
+  void Answer(int iAnswer) {
+    GSetMessageBoxView(std::make_unique<TScriptedView>(iAnswer, m_aAsked, m_aNotices));
+  }
+  int NoticesContaining(const std::string& sPart) const {
+    return static_cast<int>(std::count_if(m_aNotices.begin(), m_aNotices.end(), [&](const std::string& s) {
+      return s.find(sPart) != std::string::npos;
+    }));
+  }
 
   void Sql(const std::string& sSql) const { OtherConnection()->Execute(sSql); }
   void AddRegion(const std::string& sCode, const std::string& sBez, const char* pszKalender) const {
@@ -88,6 +102,7 @@ protected:
   }
 
   std::vector<std::string> m_aAsked;
+  std::vector<std::string> m_aNotices;
 };
 
 TEST_F(HolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
@@ -272,9 +287,52 @@ TEST_F(HolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
   EXPECT_NE(m_aShownExceptions[0].find("DB-Connect fehlgeschlagen. Das Programm wird beendet!"),
             std::string::npos);
   EXPECT_TRUE(FileExists(GTerminateLogName()));
-  // What was inserted before the loss is there, row by row.
-  const int iStored = Rows("BA", 2025);
-  EXPECT_LT(iStored, RuleCount("BA", 2025));
+  // The year was one transaction: nothing of it stays, so the next run generates it whole.
+  EXPECT_EQ(Rows("BA", 2025), 0);
+}
+
+// A row the database refuses for another reason than being there already (a trigger stands in
+// for a full disk or a read-only file) rolls its region-year back whole and is counted; the
+// other regions and years are written, and a later run completes the year.
+TEST_F(HolidayCalendarTest, AYearIsWrittenWholeOrNotAtAllAndRefusedRowsAreCounted) {
+  AddRegion("BA", "Bayern", "1");
+  AddRegion("NRW", "Nordrhein-Westfalen", "1");
+  AddRegion("R4", "Region mit vier Zeilen", "1");
+  StoreFirst("R4", 2028, 4);
+  Sql("create trigger REFUSE before insert on PZKALEND when new.BUNDESLAND = 'BA' and "
+      "new.BEZ = 'Heiligabend' begin select raise(abort, 'database or disk is full'); end");
+
+  std::string sError;
+  const int iUnwritten = SysFeiertageJahr(2028, true, false, &sError);
+
+  EXPECT_EQ(iUnwritten, RuleCount("BA", 2028));
+  EXPECT_EQ(Rows("BA", 2028), 0);
+  EXPECT_EQ(Rows("NRW", 2028), RuleCount("NRW", 2028));
+  // Rows that were there already are no failure.
+  EXPECT_EQ(Rows("R4", 2028), RuleCount("R4", 2028));
+  EXPECT_NE(sError.find("database or disk is full"), std::string::npos) << sError;
+  EXPECT_FALSE(SysDS->m_qDiverse2.Active());
+
+  Sql("drop trigger REFUSE");
+  EXPECT_EQ(SysFeiertageJahr(2028, true, false), 0);
+  EXPECT_EQ(Rows("BA", 2028), RuleCount("BA", 2028));
+}
+
+TEST_F(HolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
+  SetClock([] { return EncodeDate(2030, 6, 15); });
+  AddRegion("BW", "Baden-Württemberg", "1");
+  Sql("create trigger REFUSE before insert on PZKALEND when strftime('%Y', new.DATUM) = '2031' "
+      "begin select raise(abort, 'attempt to write a readonly database'); end");
+
+  EXPECT_EQ(SysFeiertageCheck(true), RuleCount("BW", 2031));
+
+  ASSERT_EQ(m_aNotices.size(), 1u);
+  EXPECT_EQ(NoticesContaining(IntToStr(RuleCount("BW", 2031)) +
+                              " Feiertage konnten nicht gespeichert werden"),
+            1)
+      << m_aNotices[0];
+  EXPECT_EQ(NoticesContaining("attempt to write a readonly database"), 1) << m_aNotices[0];
+  EXPECT_EQ(Rows("BW", 2030), RuleCount("BW", 2030));
 }
 
 }  // namespace

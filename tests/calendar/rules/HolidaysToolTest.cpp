@@ -135,4 +135,17 @@ TEST_F(HolidaysTool, BadArgumentsGiveUsageAndExitCode2) {
   }
 }
 
+// Rejected arguments are echoed with their control characters as blanks, so an escape
+// sequence in them cannot act on the terminal.
+TEST_F(HolidaysTool, RejectedArgumentsAreEchoedWithoutControlCharacters) {
+  const TRun region = Run("2024 \"$(printf 'B\\033[2J\\007A')\"");
+  EXPECT_EQ(region.iExit, 2);
+  EXPECT_NE(region.sErr.find("bad REGION 'B [2J A'"), std::string::npos) << region.sErr;
+  const TRun year = Run("\"$(printf '20\\03324')\" BA");
+  EXPECT_NE(year.sErr.find("bad YEAR '20 24'"), std::string::npos) << year.sErr;
+  for (const TRun* pRun : {&region, &year})
+    EXPECT_TRUE(std::none_of(pRun->sErr.begin(), pRun->sErr.end(),
+                             [](char c) { return c == '\x1b' || c == '\x07'; }));
+}
+
 }  // namespace

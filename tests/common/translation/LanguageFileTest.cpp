@@ -1,5 +1,8 @@
 // Reading the main and user files, and the per-language cache.
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +119,35 @@ TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
                                                  "Ja=Yes", "Nein=No"}));
   EXPECT_TRUE(m_calls.empty());
+}
+
+// A cache write that fails half-way (here: the process's file size limit, as a full disk would)
+// leaves no cache at all rather than a short one that later starts would take as complete.
+TEST_F(TranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
+  std::string sMain = "SPRACHE;Deutsch\r\n";
+  for (int i = 0; i < 200; ++i) sMain += "Text" + std::to_string(i) + ";Wort" + std::to_string(i) + "\r\n";
+  WriteFile("Qalmo.txt", sMain);
+  SetAge("Qalmo.txt", 100);
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto pfnOld = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    GLoadLanguage("Qalmo.txt", 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, pfnOld);
+  }
+  EXPECT_EQ(Entries().size(), 201u);
+  EXPECT_FALSE(std::filesystem::exists(File("qalmocache0.txt")));
+  for (const auto& entry : std::filesystem::directory_iterator(m_sStart))
+    EXPECT_EQ(entry.path().filename().string().find("qalmocache"), std::string::npos) << entry.path();
+
+  g_slTranslation.Clear();
+  GLoadLanguage("Qalmo.txt", 0);
+  EXPECT_EQ(Entries().size(), 201u);
+  EXPECT_EQ(ReadFile("qalmocache0.txt").size(), g_slTranslation.Text().size());
 }
 
 TEST_F(TranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "common/Globals.h"
 #include "common/Translation.h"
 #include "log/GlobalMessageBox.h"
@@ -172,6 +174,37 @@ TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
   EXPECT_NE(sErr.find("Weiter?"), std::string::npos) << sErr;
   EXPECT_NE(sErr.find("→ geschlossen"), std::string::npos) << sErr;
   EXPECT_EQ(Columns(Lines(sErr).front()), 72u) << "no terminal: 72 columns";
+}
+
+// The poll routine of a waiting question runs before the wait and then on the box's timer,
+// every 2000 ms, until the key comes; the key still answers at once.
+TEST_F(TerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
+  TChild child = StartInPty(Console([] {
+    int iPolls = 0;
+    const int iResult = GMessageBox("Weiter?", 0x24, "", "", 0, 0, [&iPolls](TGlobalMessageBox&) {
+      WriteStderr("poll " + IntToStr(++iPolls) + "\n");
+    });
+    WriteChildResult(IntToStr(iPolls));
+    return iResult;
+  }));
+  const std::string sShown = ReadUntil(child, "poll 3");
+  EXPECT_NE(sShown.find("poll 3"), std::string::npos) << sShown;
+  SendKeys(child, "J");
+  std::string sRest, sPolls;
+  EXPECT_EQ(FinishChild(child, &sRest, &sPolls), 6) << sRest;
+  EXPECT_GE(LeadingInt(sPolls), 3);
+}
+
+// A key read with a time limit: nothing consumed when the time runs out, the key afterwards.
+TEST(TerminalKeys, ReadWithATimeLimit) {
+  int aPipe[2];
+  ASSERT_EQ(::pipe(aPipe), 0);
+  EXPECT_EQ(ReadKeyFromWithin(aPipe[0], 0), KEY_TIMEOUT);
+  EXPECT_EQ(::write(aPipe[1], "x", 1), 1);
+  EXPECT_EQ(ReadKeyFromWithin(aPipe[0], 0), 'x');
+  ::close(aPipe[1]);
+  EXPECT_EQ(ReadKeyFromWithin(aPipe[0], 0), KEY_EOF);
+  ::close(aPipe[0]);
 }
 
 }  // namespace

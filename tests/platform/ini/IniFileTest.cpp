@@ -9,8 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -193,6 +200,106 @@ TEST_F(IniFile, ReloadSeesTheFileOnDisk) {
   EXPECT_EQ("", ini.ReadString("db", "x", ""));
   ini.Reload();
   EXPECT_EQ("1", ini.ReadString("db", "x", ""));
+}
+
+TEST_F(IniFile, WritesThroughSymbolicLinksAndKeepsThem) {
+  namespace fs = std::filesystem;
+  fs::create_directories(m_Dir / "shared/conf");
+  Put(m_Dir / "shared/conf/real.ini", "[db]\r\nclient=sqlite\r\n");
+  fs::create_symlink("conf/real.ini", m_Dir / "shared/hop.ini");   // relative, to its own dir
+  fs::remove(m_sFile);
+  fs::create_symlink(m_Dir / "shared/hop.ini", m_sFile);           // absolute, to a link
+
+  TIniFile(m_sFile).WriteString("db", "type", "MSSQL");
+
+  EXPECT_TRUE(fs::is_symlink(m_sFile));
+  EXPECT_TRUE(fs::is_symlink(m_Dir / "shared/hop.ini"));
+  EXPECT_EQ("[db]\r\nclient=sqlite\r\ntype=MSSQL\r\n", ReadWholeFile(m_Dir / "shared/conf/real.ini"));
+  EXPECT_EQ((std::vector<std::string>{"real.ini"}), FindFiles(m_Dir / "shared/conf/*"));
+
+  // A link whose target does not exist yet gets its target created.
+  fs::remove(m_Dir / "shared/conf/real.ini");
+  TIniFile(m_sFile).WriteString("db", "type", "ORACLE");
+  EXPECT_TRUE(fs::is_symlink(m_sFile));
+  EXPECT_EQ("[db]\r\ntype=ORACLE\r\n", ReadWholeFile(m_Dir / "shared/conf/real.ini"));
+}
+
+TEST_F(IniFile, TemporaryFilesOfAKilledWriteAreRemovedByTheNextWrite) {
+  const std::string sStale = m_Dir / ".qalmo.ini.tmpAb12Cd";
+  const std::string sBusy = m_Dir / ".qalmo.ini.tmpXy34Zw";
+  const std::string sOther = m_Dir / ".other.ini.tmpAb12Cd";
+  for (const std::string& sName : {sStale, sBusy, sOther}) {
+    Put(sName, std::string(100000, 'x'));
+    const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, sName.c_str(), old, 0);
+  }
+  // A writer that is still at work holds its file locked.
+  const int iBusy = ::open(sBusy.c_str(), O_RDONLY);
+  ASSERT_EQ(0, ::flock(iBusy, LOCK_EX));
+
+  TIniFile(m_sFile).WriteString("db", "type", "MSSQL");
+
+  EXPECT_FALSE(std::filesystem::exists(sStale));
+  EXPECT_TRUE(std::filesystem::exists(sBusy));
+  EXPECT_TRUE(std::filesystem::exists(sOther));
+  ::close(iBusy);
+}
+
+// A lone CR ends a line when reading, as CR LF and LF do; a rewrite keeps what was read and
+// only writes the line ends as CR LF.
+TEST_F(IniFile, ALoneCrIsALineEndBeforeAndAfterARewrite) {
+  Put(m_sFile, "[db]\nbaz=va\rlue\nuser=u\r");
+  const TIniFile before(m_sFile);
+  EXPECT_EQ("va", before.ReadString("db", "baz", ""));
+  EXPECT_EQ("u", before.ReadString("db", "user", ""));
+
+  TIniFile(m_sFile).WriteString("db", "type", "MSSQL");
+
+  EXPECT_EQ("[db]\r\nbaz=va\r\nlue\r\nuser=u\r\ntype=MSSQL\r\n", Raw());
+  const TIniFile after(m_sFile);
+  for (const char* pszKey : {"baz", "user", "lue"})
+    EXPECT_EQ(before.ReadString("db", pszKey, "-"), after.ReadString("db", pszKey, "-")) << pszKey;
+}
+
+TEST_F(IniFile, ByteOrderMarksAndUnreadableFiles) {
+  // UTF-8 with its mark: read converted, the mark and the encoding kept on writing.
+  Put(m_sFile, "\xEF\xBB\xBF[db]\r\nuser=M\xC3\xBCller\r\n");
+  TIniFile utf8(m_sFile);
+  EXPECT_TRUE(utf8.SectionExists("db"));
+  EXPECT_EQ("M\xFCller", utf8.ReadString("db", "user", ""));
+  utf8.WriteString("db", "type", "MSSQL");
+  EXPECT_EQ("\xEF\xBB\xBF[db]\r\nuser=M\xC3\xBCller\r\ntype=MSSQL\r\n", Raw());
+
+  // Files whose text could not be seen read as empty and are never written.
+  struct TCase {
+    const char* pszName;
+    std::function<void()> make;
+    TIniLoadState state;
+  };
+  const std::string sUtf16 = std::string("\xFF\xFE[\0d\0b\0]\0", 10);
+  const TCase aCases[] = {
+      {"UTF-16", [&] { Put(m_sFile, sUtf16); }, TIniLoadState::Utf16},
+      {"not readable (a directory)",
+       [&] {
+         std::filesystem::remove(m_sFile);
+         std::filesystem::create_directory(m_sFile);
+       },
+       TIniLoadState::Unreadable},
+  };
+  for (const TCase& c : aCases) {
+    c.make();
+    TIniFile ini(m_sFile);
+    EXPECT_EQ(c.state, ini.LoadState()) << c.pszName;
+    EXPECT_FALSE(ini.LoadError().empty()) << c.pszName;
+    EXPECT_FALSE(ini.SectionExists("db")) << c.pszName;
+    EXPECT_THROW(ini.WriteString("db", "type", "MSSQL"), EInOutError) << c.pszName;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(m_sFile));
+  std::filesystem::remove(m_sFile);
+  Put(m_sFile, sUtf16);
+  EXPECT_THROW(TIniFile(m_sFile).WriteString("db", "type", "MSSQL"), EInOutError);
+  EXPECT_EQ(sUtf16, Raw());
+  EXPECT_EQ(TIniLoadState::Missing, TIniFile(m_Dir / "none.ini").LoadState());
 }
 
 }  // namespace
