@@ -40,11 +40,6 @@ bool IsSqlSeparator(char c) {
   return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
-void PutDigits(char*& p, int iValue, int iWidth) {
-  for (int i = iWidth - 1; i >= 0; --i, iValue /= 10) p[i] = static_cast<char>('0' + iValue % 10);
-  p += iWidth;
-}
-
 // SQL_FORMAT_MSSQL written directly: a save formats one per audit row, and the pattern
 // formatter costs more than the rest of the row's text. Decoding splits the value as the
 // formatter does; a value outside the years 1 to 9999 is left to the formatter.

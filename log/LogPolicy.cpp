@@ -48,19 +48,6 @@ std::vector<std::string> SysLogNamesToDelete(std::vector<std::string> vsNames,
   return vsNames;
 }
 
-namespace {
-
-// iValue as exactly iDigits decimal digits (leading zeros; the value fits).
-void PutDigits(char*& p, int iValue, int iDigits) {
-  for (int i = iDigits - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + iValue % 10);
-    iValue /= 10;
-  }
-  p += iDigits;
-}
-
-}  // namespace
-
 std::string SysLogLine(const std::string& sPrefix, TDateTime dtNow, const std::string& sMessage) {
   // Composed by hand rather than through FormatDateTime or printf: the format is fixed whatever
   // the process's separators are, and this runs for every line.

@@ -49,6 +49,12 @@ int StrToInt(std::string_view s);
 int StrToIntDef(std::string_view s, int iDefault);
 int64_t StrToInt64(std::string_view s);
 bool TryStrToInt(std::string_view s, int& iValue);
+// Writes a non-negative value as exactly iWidth decimal digits, zero-padded (higher digits are
+// cut), and moves p past them: the fixed-width fields of time stamps built without a formatter.
+inline void PutDigits(char*& p, int iValue, int iWidth) {
+  for (int i = iWidth - 1; i >= 0; --i, iValue /= 10) p[i] = static_cast<char>('0' + iValue % 10);
+  p += iWidth;
+}
 // Floating-point text with the process's decimal separator (see FormatSettings in
 // platform/datetime): shortest text that reads back to the same value, no exponent for
 // ordinary magnitudes ("1.5", "17", "0.1").
