@@ -27,24 +27,6 @@ const char* const FEIERTAGE_UNWRITTEN_TEXT =
     "Datenbank beschreibbar ist und ihr Datenträger Platz hat, dann die Prüfung wiederholen "
     "(Taste f); die fehlenden Jahre werden dabei ergänzt.";
 
-// Closes a shared memory table on every way out of the routine that opened it.
-class TCloseOnExit {
-public:
-  explicit TCloseOnExit(TMemTable& table) : m_Table(table) {}
-  ~TCloseOnExit() {
-    try {
-      GSqlClose(&m_Table);
-    } catch (...) {
-      // Closing a memory table touches no database; nothing may escape a destructor.
-    }
-  }
-  TCloseOnExit(const TCloseOnExit&) = delete;
-  TCloseOnExit& operator=(const TCloseOnExit&) = delete;
-
-private:
-  TMemTable& m_Table;
-};
-
 // One transaction of the query layer around the statements of a region-year; rolled back on
 // every way out that did not commit.
 class CYearTransaction {
@@ -165,8 +147,8 @@ int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError)
 
   TQRNkbmMemTable& qRegions = SysDS->m_qDiverse;
   TQRNkbmMemTable& qCount = SysDS->m_qDiverse2;
-  TCloseOnExit closeRegions(qRegions);
-  TCloseOnExit closeCount(qCount);
+  CSharedTableGuard closeRegions(qRegions);
+  CSharedTableGuard closeCount(qCount);
 
   GSqlOpenShared(qRegions, "select * from PZBUNDES");
   int iUnwritten = 0;
@@ -193,7 +175,7 @@ int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string*
   while (nRows < FEIERTAGE_SLOTS && adDates[nRows] != 0.0) ++nRows;
 
   TQRNkbmMemTable& qCheck = SysDS->m_qDiverse2;
-  TCloseOnExit closeCheck(qCheck);
+  CSharedTableGuard closeCheck(qCheck);
   // The whole region-year or nothing: a year cut short (a kill, a full disk) would otherwise
   // keep enough rows to count as done and never be completed.
   CYearTransaction year;
