@@ -61,7 +61,7 @@ private:
 };
 
 // Opens sSql into q (flags as GSqlOpen), runs body() on the open table and closes it with
-// GSqlClose. When the open or the body raises, the table is closed quietly and the error
+// GSqlClose. When the open or the body raises, the guard closes the table and the error
 // propagates.
 template <typename TBody>
 void GWithSharedTable(TQRNkbmMemTable& q, const std::string& sSql, bool bRaise, bool bQuiet,

@@ -7,6 +7,7 @@
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
+#include "db/SqlTransaction.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 
@@ -95,4 +96,17 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   std::unique_ptr<ISqlResult> pResult = QalmoDS->m_dbExpressQalmo.OpenResult("select count(*) from SCRATCH");
   ASSERT_TRUE(pResult->Next());
   EXPECT_EQ(pResult->Value(0).AsInteger(), 1);
+}
+
+TEST_F(CLockRetryTest, ATransactionThatCannotBeginRaisesOrLeavesTheWorkToItsStatements) {
+  EXPECT_THROW({ CSqlTransaction work; }, Exception);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+
+  CSqlTransaction work(TBeginFailure::RunWithout);
+  EXPECT_FALSE(work.Owned());
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  m_pOther->Commit();
+  EXPECT_EQ(GSqlExec(kInsert), 1);
+  work.Rollback();
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2") << "each statement committed its own";
 }
