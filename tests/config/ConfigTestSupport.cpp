@@ -15,6 +15,7 @@
 #include "config/SystemConfig.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
@@ -124,12 +125,12 @@ void CConfigTest::SetUp() {
     throw std::runtime_error("the database layer ended the program, exit code " +
                              std::to_string(iCode));
   };
-  g_pfnDbWait = [](int) {};
+  SetSleep([](int) {});
 }
 
 void CConfigTest::TearDown() {
   g_pfnDbProcessEnd = nullptr;
-  g_pfnDbWait = nullptr;
+  SetSleep(nullptr);
   GSetMessageBoxView(nullptr);
   GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);  // lets go of the log before its folder goes
   SetClock({});

@@ -7,9 +7,11 @@
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/sqlclient/SqlFaults.h"
 
 std::string TestFileText(const std::string& sFile) {
@@ -49,7 +51,7 @@ void CDbTest::SetUp() {
     m_aMessages.emplace_back(sText, iFlags);
     return 1;
   };
-  g_pfnDbWait = [this](int iMs) { m_aWaits.push_back(iMs); };
+  SetSleep([this](int iMs) { m_aWaits.push_back(iMs); });
   g_pfnDbProcessEnd = [](int iCode) { throw TProcessEnded{iCode}; };
   g_pfnDbShowException = [this](const std::string& sText) { m_aShownExceptions.push_back(sText); };
   GCreateDataModules();
@@ -59,7 +61,7 @@ void CDbTest::TearDown() {
   GFreeAllDataModules();
   SetSqlFailAfter(-1);
   g_pfnDbMessageBox = nullptr;
-  g_pfnDbWait = nullptr;
+  SetSleep(nullptr);
   g_pfnDbProcessEnd = nullptr;
   g_pfnDbShowException = nullptr;
   g_bDbConnectionLost = false;

@@ -103,6 +103,7 @@ std::string ReadToEnd(int iFd) {
 void TLogDirTest::TearDown() {
   GCreateGlobalMessageBox().m_pMessageLog = nullptr;
   SetClock({});
+  SetSleep(nullptr);
   g_sStartDir.clear();
   g_Qalmo.nologfiles = false;
   g_Qalmo.diagnosemodus = false;
