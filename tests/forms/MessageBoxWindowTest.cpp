@@ -19,7 +19,7 @@
 #include "log/MessageBoxView.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
-#include "tests/platform/sqlclient/TestBackends.h"
+#include "tests/support/TempDir.h"
 #include "tests/forms/QtTestSupport.h"
 
 namespace {
