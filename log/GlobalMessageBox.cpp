@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "common/Translation.h"
-#include "log/MessageText.h"
+#include "log/MessageLines.h"
 #include "log/SysLog.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Files.h"

@@ -4,7 +4,7 @@
 #include "common/Translation.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBoxView.h"
-#include "log/MessageText.h"
+#include "log/MessageLines.h"
 #include "log/SysLog.h"
 
 std::function<void(const TAlarmRequest&)> g_pfnAlarmInsert;

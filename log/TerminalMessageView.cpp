@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "log/GlobalMessageBox.h"
-#include "log/MessageText.h"
+#include "log/MessageLines.h"
 #include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
 

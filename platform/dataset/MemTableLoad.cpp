@@ -4,8 +4,8 @@
 
 #include "platform/dataset/FieldValue.h"
 #include "platform/dataset/MemTableImpl.h"
+#include "platform/dataset/SqlResult.h"
 #include "platform/errors/Errors.h"
-#include "platform/sqlclient/SqlClient.h"
 #include "platform/text/Text.h"
 
 namespace {

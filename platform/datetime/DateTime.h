@@ -3,44 +3,19 @@
 // Encoding and decoding check their ranges (year 1..9999) and raise EConvertError otherwise.
 // "Now" and "today" come from one process-wide clock that tests can set.
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/text/FormatSettings.h"
 #include "platform/text/Text.h"
 
 using TDateTime = double;
 
 constexpr double MSecsPerDay = 86400000.0;
 constexpr int SecsPerDay = 86400;
-
-// Process-wide format settings (the console fixes them at start-up). Not thread-safe to change.
-struct TFormatSettings {
-  char DateSeparator = '.';
-  char TimeSeparator = ':';
-  char DecimalSeparator = '.';
-  std::string ShortDateFormat = "dd.mm.yyyy";
-  std::string LongDateFormat = "dd.mm.yyyy";
-  std::string ShortTimeFormat = "hh:nn";
-  std::string LongTimeFormat = "hh:nn:ss";
-  // A two-digit year in a parsed date falls into the 100 years that begin
-  // TwoDigitYearCenturyWindow years before the current year (window 50 in 2026: 1976..2075);
-  // with 0 it falls into the current century.
-  int TwoDigitYearCenturyWindow = 50;
-  // Names for "ddd", "dddd" (index 0 = Sunday) and "mmm", "mmmm" (index 0 = January).
-  std::array<std::string, 7> ShortDayNames{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-  std::array<std::string, 7> LongDayNames{"Sonntag", "Montag", "Dienstag", "Mittwoch",
-                                          "Donnerstag", "Freitag", "Samstag"};
-  std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", Cp1252("Mär"), "Apr", "Mai", "Jun",
-                                              "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-  std::array<std::string, 12> LongMonthNames{"Januar", "Februar", Cp1252("März"), "April",
-                                             "Mai", "Juni", "Juli", "August", "September",
-                                             "Oktober", "November", "Dezember"};
-};
-TFormatSettings& FormatSettings();
 
 // Encode/decode. EncodeDate/EncodeTime raise EConvertError for values out of range.
 // A value before 1899-12-30 is negative and keeps its time of day as the positive fraction's

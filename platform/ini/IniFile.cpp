@@ -36,9 +36,9 @@ bool KeyValue(std::string_view sLine, std::string& sKey, std::string& sValue) {
   return true;
 }
 
-std::string Unquoted(std::string s) {
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-  return s;
+std::string Unquoted(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -112,7 +112,7 @@ std::string TIniFile::ReadString(std::string_view sSection, std::string_view sKe
   const int i = FindKey(FindSection(sSection), sKey);
   std::string sK, sV;
   if (i < 0 || !KeyValue(m_Lines[i], sK, sV)) return std::string(sDefault);
-  return Unquoted(std::move(sV));
+  return Unquoted(sV);
 }
 
 int TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, int iDefault) const {

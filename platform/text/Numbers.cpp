@@ -1,15 +1,13 @@
 // Decimal conversions between numbers and text.
 
-#include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
+#include "platform/text/FormatSettings.h"
 #include "platform/text/Text.h"
 
 #include <charconv>
 #include <climits>
 #include <cmath>
 
-// The process-wide format settings live with the lowest library that reads them (the decimal
-// separator of FloatToStr); their declaration is with the date-time value they mostly serve.
 TFormatSettings& FormatSettings() {
   static TFormatSettings settings;
   return settings;

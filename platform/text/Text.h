@@ -55,9 +55,8 @@ inline void PutDigits(char*& p, int iValue, int iWidth) {
   for (int i = iWidth - 1; i >= 0; --i, iValue /= 10) p[i] = static_cast<char>('0' + iValue % 10);
   p += iWidth;
 }
-// Floating-point text with the process's decimal separator (see FormatSettings in
-// platform/datetime): shortest text that reads back to the same value, no exponent for
-// ordinary magnitudes ("1.5", "17", "0.1").
+// Floating-point text with the process's decimal separator (FormatSettings.h): shortest text
+// that reads back to the same value, no exponent for ordinary magnitudes ("1.5", "17", "0.1").
 std::string FloatToStr(double d);
 double StrToFloat(std::string_view s);   // EConvertError when the text is no number
 bool TryStrToFloat(std::string_view s, double& dValue);

@@ -7,7 +7,7 @@
 
 #include "common/Translation.h"
 #include "log/GlobalMessageBox.h"
-#include "log/MessageText.h"
+#include "log/MessageLines.h"
 #include "platform/text/Text.h"
 
 namespace {

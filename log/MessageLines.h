@@ -1,5 +1,6 @@
 #pragma once
-// Text handling shared by the message box model and its views.
+// Lines of a message: "|" and line breaks, and word wrap; shared by the message box model and
+// its views.
 
 #include <functional>
 #include <string>

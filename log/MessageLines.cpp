@@ -1,4 +1,4 @@
-#include "log/MessageText.h"
+#include "log/MessageLines.h"
 
 std::string GBarsToLineBreaks(const std::string& sText) {
   std::string sResult;

@@ -1,3 +1,5 @@
+// The status line: a GUI host's status bar and the status log.
+
 #include "log/SysLog.h"
 
 TStatusBar* g_pStatusBar = nullptr;
