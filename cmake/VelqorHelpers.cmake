@@ -16,11 +16,12 @@ endfunction()
 # velqor_add_test(<name> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])
 # One GoogleTest program, registered with ctest as one test. Tests run in the build folder and
 # find the repository through VELQOR_SOURCE_DIR and the built programs through VELQOR_BIN_DIR.
-# GoogleTest is found once, by tests/CMakeLists.txt.
+# GoogleTest is found once, by tests/CMakeLists.txt; every test links the shared test support
+# (tests/support).
 function(velqor_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} velqor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELQOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELQOR_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

@@ -48,7 +48,7 @@ TEST_F(ConfigTableTest, ReadsTheValueInForceOnADay) {
   EXPECT_EQ(GConfigRead("X", 0, true), "b");  // only user 0
   EXPECT_EQ(GConfigRead("X", 5, false), "user5");
   EXPECT_EQ(GConfigRead("Y"), "");
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(ConfigTableTest, LongNamesAreCutToThirtyCharacters) {
@@ -73,7 +73,7 @@ TEST_F(ConfigTableTest, SameValueInForceWritesNothing) {
   EXPECT_EQ(GConfigWrite("X", "a", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
             GConfigNothingWritten());
   EXPECT_EQ(History("X"), "2000-01-01=a 2025-03-01=b ");
-  EXPECT_TRUE(m_aMessages.empty());
+  EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
 TEST_F(ConfigTableTest, CancelledDateQuestionWritesNothing) {
@@ -101,8 +101,8 @@ TEST_F(ConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
   for (const TWriteCase& c : aCases) {
     Exec("delete from CONFIG");
     HistoryOfX();
-    m_aMessages.clear();
-    m_aAnswers = {c.iOverwriteAnswer};
+    m_Shown.aShown.clear();
+    m_Shown.aAnswers = {c.iOverwriteAnswer};
     TypeAhead(c.sTyped);
     EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)), c.dtExpected)
         << c.pszName;
@@ -116,7 +116,7 @@ TEST_F(ConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
 
 TEST_F(ConfigTableTest, WriteOn2000UpdatesWithoutComparing) {
   HistoryOfX();
-  m_aAnswers = {7};
+  m_Shown.aAnswers = {7};
   EXPECT_EQ(GConfigWrite("X", "z", 0, nullptr, "", GConfigFirstDate()), GConfigFirstDate());
   EXPECT_EQ(History("X"), "2000-01-01=z 2025-03-01=b ");
   EXPECT_EQ(Messages("Sollen neuere Änderungen"), 1);
@@ -140,7 +140,7 @@ TEST_F(OldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
   EXPECT_EQ(GConfigRead("Y"), "");
   Exec("update CONFIG set WERT = '2.6.05' where NAME = 'DBVERSION'");
   EXPECT_EQ(GConfigRead("X"), "");
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(OldConfigTableTest, WritesWithoutHistory) {
@@ -150,7 +150,7 @@ TEST_F(OldConfigTableTest, WritesWithoutHistory) {
             EncodeDate(2025, 2, 1));
   EXPECT_EQ(Column("select WERT || '/' || BNR from CONFIG order by NAME"),
             (std::vector<std::string>{"it's/0", "neu/3"}));
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(ConfigTableTest, FailedStatementLeavesTheHistoryAlone) {
@@ -160,7 +160,7 @@ TEST_F(ConfigTableTest, FailedStatementLeavesTheHistoryAlone) {
   Exec(
       "create trigger NOC before insert on CONFIG when new.WERT = 'c' "
       "begin select raise(abort, 'verweigert'); end");
-  m_aAnswers = {7};
+  m_Shown.aAnswers = {7};
   TypeAhead("\r");
   EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
             GConfigNothingWritten());

@@ -7,42 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dataset/Variant.h"
 #include "platform/sqlclient/SqlClient.h"
-
-// A fresh directory below the system's temporary directory, removed with its contents.
-class CTempDir {
- public:
-  CTempDir();
-  ~CTempDir();
-  const std::string& Path() const { return m_sPath; }
-
- private:
-  std::string m_sPath;
-};
-
-// Replaces standard input for its lifetime: by /dev/null, or by a pty into which sTyped was
-// typed already (so the terminal prompts read it).
-class CStdinReplacement {
- public:
-  CStdinReplacement();                                    // /dev/null: no terminal
-  explicit CStdinReplacement(const std::string& sTyped);  // a pty holding sTyped
-  ~CStdinReplacement();
-
- private:
-  int m_iSavedStdin = -1;
-  int m_iMaster = -1;
-};
-
-struct TRecordedMessage {
-  std::string sText;  // as the box shows it (Windows-1252, line breaks CR LF)
-  bool bQuestion;
-};
+#include "tests/support/RecordedMessages.h"
+#include "tests/support/StdinReplacement.h"
+#include "tests/support/TempDir.h"
 
 // Fixture: working directory, no terminal on stdin, message boxes recorded.
 class CConfigTest : public ::testing::Test {
@@ -60,8 +33,7 @@ class CConfigTest : public ::testing::Test {
   std::unique_ptr<CTempDir> m_pDir;
   std::string m_sWorkDir;  // the current directory during the test: Dir() + "/work"
   std::unique_ptr<CStdinReplacement> m_pStdin;
-  std::vector<TRecordedMessage> m_aMessages;
-  std::deque<int> m_aAnswers;  // answers of questions, in order; 2 (closed) when used up
+  CRecordedMessages m_Shown;
 
  private:
   std::string m_sOldCwd;

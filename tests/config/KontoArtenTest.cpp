@@ -42,7 +42,7 @@ TEST_F(KontoArtenTest, ResolvesEveryCodeAndReportsTheMissingOnes) {
   EXPECT_EQ(Messages("Konto mit der Kontoart KAPP muss definiert werden!"), 1) << MessageList();
   EXPECT_EQ(Messages("Es wurde kein Urlaubskonto gefunden."), 1);
   EXPECT_EQ(Messages("Es wurde kein Sonderurlaubskonto gefunden."), 0);
-  EXPECT_EQ(m_aMessages.size(), 2u) << MessageList();
+  EXPECT_EQ(m_Shown.aShown.size(), 2u) << MessageList();
 
   GReadKontoArten();  // as the console does: every message once more
   EXPECT_EQ(Messages("Konto mit der Kontoart KAPP muss definiert werden!"), 2);
@@ -54,7 +54,7 @@ TEST_F(KontoArtenTest, DatabaseWithoutVacationKindUsesTheCodes) {
   Exec("insert into PZKONTO(KTONR, PZKTOART) values(7, 'FUGT')");
   EXPECT_EQ(GGetKontoByArt("FUGT"), 7);
   EXPECT_THROW(GGetKontoByUrlbArt(0), Exception);
-  m_aMessages.clear();
+  m_Shown.aShown.clear();
   GReadKontoArten();
   EXPECT_EQ(g_KontoArten.URLAUB, 7);
   EXPECT_EQ(g_KontoArten.SONDERURLAUB, -1);

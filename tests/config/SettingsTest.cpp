@@ -143,7 +143,7 @@ TEST_F(SettingsTest, SectionedFileKeys) {
     GLoadSettings();
     EXPECT_TRUE(c.fnCheck()) << c.pszName;
   }
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(SettingsTest, PasswordAndUserNameWithHighBytesRoundTripThroughPwhex) {

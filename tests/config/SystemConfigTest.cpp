@@ -73,7 +73,7 @@ TEST_F(SystemConfigTest, MissingTimeKeysEndInTheFallbackWithItsQuestion) {
 }
 
 TEST_F(SystemConfigTest, FallbackAnsweredJaUsesOracle) {
-  m_aAnswers = {6};
+  m_Shown.aAnswers = {6};
   GReadSystemConfig(false);
   EXPECT_EQ(g_Qalmo.type, "ORACLE");
   EXPECT_EQ(iConfDatabaseType, 1);
@@ -158,7 +158,7 @@ TEST_F(SystemConfigTest, FingerprintOfBlanksLeavesTheSetting) {
 
 TEST_F(SystemConfigTest, UnconvertibleValuesEndInTheFallback) {
   for (const auto& [pszKey, pszWert] : {std::pair{"EDITTAGE", "30,5"}, {"TAGWECHSEL", "25:99"}}) {
-    m_aMessages.clear();
+    m_Shown.aShown.clear();
     TimeKeys();
     Value(pszKey, pszWert);
     GReadSystemConfig(false);
@@ -219,7 +219,7 @@ TEST_F(SystemConfigTest, AdminFlagAndDiagnosticWarning) {
 
   // Without CONFIGADMIN the flag keeps its value and nothing is shown.
   Exec("drop table CONFIGADMIN");
-  m_aMessages.clear();
+  m_Shown.aShown.clear();
   Value("TERMUPLOADIMMEDIATE", "0");
   GReadSystemConfig(false);
   EXPECT_TRUE(g_SysConfig.NOSERVICEPASSWORD);

@@ -52,7 +52,7 @@ TEST_F(ConsoleFailureTest, LibraryFailuresAreReportedWithTheirStep) {
   };
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.pszTable);
-    ASSERT_EQ(RunPiped(BinPath("dbinit"), {"--demo", "--force", "demo.db"}, m_pDir->Path(), "").iExitCode, 0);
+    ASSERT_EQ(RunProgram(BinPath("dbinit"), {"--demo", "--force", "demo.db"}, m_pDir->Path(), "").iExitCode, 0);
     Sql(std::string("drop table ") + c.pszTable);
     const TRunResult run = RunConsole("f");
     EXPECT_EQ(run.iExitCode, 1);
@@ -142,7 +142,7 @@ TEST_F(ConsoleFailureTest, MissingSettingsAreAskedAndWithoutInputTheDefaultsHold
 
 TEST_F(ConsoleFailureTest, AnUnknownTypeTypedAtThePromptIsReported) {
   std::remove(Path("qalmo.ini").c_str());
-  CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+  CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("Bitte den Datenbanktyp eingeben")) << console.Output();
   console.Send("informix\r");
   EXPECT_TRUE(console.WaitFor("Unbekannter Datenbanktyp, Programm kann nicht gestartet werden!"))
@@ -162,7 +162,7 @@ TEST_F(ConsoleFailureTest, AConfigurationWithoutTimeKeysFallsBackAndGoesOn) {
   ExpectCompleteCalendar(YearOf(Date()));
 
   // At a terminal the question waits for its key.
-  CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+  CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("Soll eine Oracledatenbank benutzt werden?")) << console.Output();
   console.Send("n");
   ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
@@ -307,7 +307,7 @@ TEST_F(ConsoleFailureTest, AnUnreadableSettingsFileIsReportedAndLeftAlone) {
   if (geteuid() == 0) {
     // another owner: the test's directory open to everyone, the file not
     std::filesystem::permissions(m_pDir->Path(), std::filesystem::perms::all);
-    run = RunPiped("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+    run = RunProgram("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
                                         BinPath("dedudor")},
                    m_pDir->Path(), "f");
   } else {
@@ -332,7 +332,7 @@ TEST_F(ConsoleFailureTest, DemoShowNamesMissingHolidays) {
   ASSERT_EQ(RunConsole("f").iExitCode, 0);
   Sql("delete from PZKALEND where BUNDESLAND = 'BA' and DATUM = '" + IntToStr(iYear) +
       "-12-25T00:00:00.000'");
-  const TRunResult show = RunPiped(BinPath("demoshow"), {"demo.db", "BA", IntToStr(iYear)},
+  const TRunResult show = RunProgram(BinPath("demoshow"), {"demo.db", "BA", IntToStr(iYear)},
                                    m_pDir->Path(), "");
   EXPECT_EQ(show.iExitCode, 0) << show.sStderr;
   EXPECT_NE(show.sStdout.find("25 von 26 Regionen mit Kalenderwunsch haben alle drei Jahre vollständig."),

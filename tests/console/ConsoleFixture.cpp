@@ -17,7 +17,7 @@ const char* const PRESS_KEY = "Bitte druecken Sie eine beliebige Taste...\r\n";
 
 void CConsoleTest::SetUp() {
   m_pDir = std::make_unique<CTempDir>();
-  const TRunResult init = RunPiped(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
+  const TRunResult init = RunProgram(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
   ASSERT_EQ(init.iExitCode, 0) << init.sStderr;
   WriteQalmoIni();
 }
@@ -40,7 +40,7 @@ void CConsoleTest::WriteQalmoIni(const std::string& sExtraDbLines) const {
 }
 
 TRunResult CConsoleTest::RunConsole(const std::string& sInput, const TEnvironment& env, bool bNoInput) const {
-  return RunPiped(BinPath("dedudor"), {}, m_pDir->Path(), sInput, env, bNoInput);
+  return RunProgram(BinPath("dedudor"), {}, m_pDir->Path(), sInput, env, bNoInput);
 }
 
 std::unique_ptr<ISqlConnection> CConsoleTest::Db() const {

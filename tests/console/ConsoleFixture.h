@@ -10,7 +10,7 @@
 
 #include "platform/sqlclient/SqlClient.h"
 #include "tests/console/ConsoleProcess.h"
-#include "tests/platform/sqlclient/TestBackends.h"
+#include "tests/support/TempDir.h"
 
 // What the console prints before its menu's key is read, and after a run of the check.
 extern const char* const BANNER;

@@ -39,7 +39,7 @@ TEST_F(ConsoleKillTest, KilledAtAnyMomentOfKeyFTheNextRunCompletesTheSameCalenda
   // The uninterrupted run, and how long its check takes.
   TClock::duration check{};
   {
-    CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+    CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
     ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
     console.Send("f");
     ASSERT_TRUE(console.WaitFor(CHECK_STARTED)) << console.Output();
@@ -56,7 +56,7 @@ TEST_F(ConsoleKillTest, KilledAtAnyMomentOfKeyFTheNextRunCompletesTheSameCalenda
   for (int i = 0; i < KILLS; ++i) {
     RestoreFreshDatabase();
     {
-      CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+      CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
       ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
       console.Send("f");
       ASSERT_TRUE(console.WaitFor(CHECK_STARTED)) << console.Output();

@@ -15,7 +15,7 @@ using ConsoleOptionsTest = CConsoleTest;
 const char* const RUN_THEN_SHOW_REST = "\"$0\" --run f; echo \"rc=$?\"; printf 'left='; cat";
 
 TEST_F(ConsoleOptionsTest, RunFChecksTheCalendarWithoutReadingAKey) {
-  const TRunResult run = RunPiped("/bin/sh", {"-c", RUN_THEN_SHOW_REST, BinPath("dedudor")}, m_pDir->Path(), "xq");
+  const TRunResult run = RunProgram("/bin/sh", {"-c", RUN_THEN_SHOW_REST, BinPath("dedudor")}, m_pDir->Path(), "xq");
   EXPECT_EQ(run.iExitCode, 0) << run.sStderr;
   // The interactive texts, without the prompt for a final key that nobody would press.
   EXPECT_EQ(run.sStdout, std::string(BANNER) + MENU + CHECK_DONE + "rc=0\nleft=xq");
@@ -30,7 +30,7 @@ TEST_F(ConsoleOptionsTest, RunFChecksTheCalendarWithoutReadingAKey) {
 
 TEST_F(ConsoleOptionsTest, RunFKeepsTheExitCodeOfAnError) {
   // The same handled error as at the keyboard: an error in the menu, exit code 1.
-  const TRunResult run = RunPiped(BinPath("dedudor"), {"--run", "f"}, m_pDir->Path(), "", {{"VELQOR_FAIL_AT_STEP", "17"}}, true);
+  const TRunResult run = RunProgram(BinPath("dedudor"), {"--run", "f"}, m_pDir->Path(), "", {{"VELQOR_FAIL_AT_STEP", "17"}}, true);
   const TRunResult keyed = RunConsole("f", {{"VELQOR_FAIL_AT_STEP", "17"}});
   EXPECT_EQ(run.iExitCode, 1) << run.sStdout << run.sStderr;
   EXPECT_EQ(keyed.iExitCode, 1);
@@ -42,7 +42,7 @@ TEST_F(ConsoleOptionsTest, CommandLinesItCannotUseGiveTheUsageAndExitCode2) {
       {"--run"}, {"--run", "x"}, {"--run", "ff"}, {"--run", ""}, {"--run", "f", "f"}, {"f"}, {"-x"}};
   for (const std::vector<std::string>& aArgs : aCases) {
     const std::string sName = aArgs.empty() ? "" : aArgs[0] + (aArgs.size() > 1 ? " " + aArgs[1] : "");
-    const TRunResult run = RunPiped(BinPath("dedudor"), aArgs, m_pDir->Path(), "f");
+    const TRunResult run = RunProgram(BinPath("dedudor"), aArgs, m_pDir->Path(), "f");
     EXPECT_EQ(run.iExitCode, 2) << sName;
     EXPECT_EQ(run.sStdout, "") << sName;
     EXPECT_NE(run.sStderr.find("usage: dedudor [--run f]\n"), std::string::npos) << sName << run.sStderr;
@@ -56,18 +56,18 @@ TEST_F(ConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
     // Anywhere before "--", also after the program's own arguments.
     for (const std::vector<std::string>& aArgs :
          std::vector<std::vector<std::string>>{{"--help"}, {"x.db", "--help", "--version"}}) {
-      const TRunResult help = RunPiped(BinPath(sProgram), aArgs, m_pDir->Path(), "");
+      const TRunResult help = RunProgram(BinPath(sProgram), aArgs, m_pDir->Path(), "");
       EXPECT_EQ(help.iExitCode, 0) << sProgram;
       EXPECT_EQ(help.sStdout.rfind("Usage: " + sProgram + " ", 0), 0u) << help.sStdout;
       EXPECT_NE(help.sStdout.find("\n  --version    show the version and end\n"), std::string::npos) << sProgram;
       EXPECT_EQ(help.sStderr, "") << sProgram;
     }
-    const TRunResult version = RunPiped(BinPath(sProgram), {"--version"}, m_pDir->Path(), "");
+    const TRunResult version = RunProgram(BinPath(sProgram), {"--version"}, m_pDir->Path(), "");
     EXPECT_EQ(version.iExitCode, 0) << sProgram;
     EXPECT_EQ(version.sStdout, sProgram + " (Velqor) " + GProductVersion() + "\n");
   }
   // After "--" the word is an operand: dbinit refuses an option-like file name.
-  const TRunResult operand = RunPiped(BinPath("dbinit"), {"--", "--help"}, m_pDir->Path(), "");
+  const TRunResult operand = RunProgram(BinPath("dbinit"), {"--", "--help"}, m_pDir->Path(), "");
   EXPECT_EQ(operand.iExitCode, 2);
   EXPECT_EQ(operand.sStdout, "");
 }

@@ -44,7 +44,7 @@ TEST_F(ConsoleRunTest, OtherKeysEndWithoutAFunction) {
 }
 
 TEST_F(ConsoleRunTest, AtATerminalSingleKeysNeedNoEnter) {
-  CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+  CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
   console.Send("f");
   ASSERT_TRUE(console.WaitFor("Bitte druecken Sie eine beliebige Taste")) << console.Output();
@@ -55,7 +55,7 @@ TEST_F(ConsoleRunTest, AtATerminalSingleKeysNeedNoEnter) {
 }
 
 TEST_F(ConsoleRunTest, AnArrowKeyAlsoAnswersTheFinalKeyRead) {
-  CPtyProcess console(BinPath("dedudor"), m_pDir->Path());
+  CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
   console.Send("\x1b[A");
   // No further key is sent: the program must end by itself.

@@ -49,12 +49,12 @@ TEST_F(DbInitTest, DemoDataHasWhatTheConsoleReads) {
 TEST_F(DbInitTest, AnExistingFileIsReplacedOnlyWithForce) {
   Sql("insert into PZKALEND (DATUM, BUNDESLAND, TAGESART, BEZ) values "
       "('2024-01-01T00:00:00.000', 'BA', 'F001', 'Neujahr')");
-  const TRunResult refused = RunPiped(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
+  const TRunResult refused = RunProgram(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
   EXPECT_EQ(refused.iExitCode, 2);
   EXPECT_NE(refused.sStderr.find("demo.db exists already"), std::string::npos) << refused.sStderr;
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "1");
 
-  const TRunResult forced = RunPiped(BinPath("dbinit"), {"--force", "demo.db"}, m_pDir->Path(), "");
+  const TRunResult forced = RunProgram(BinPath("dbinit"), {"--force", "demo.db"}, m_pDir->Path(), "");
   EXPECT_EQ(forced.iExitCode, 0) << forced.sStderr;
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
   EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "0");   // no --demo this time
@@ -63,12 +63,12 @@ TEST_F(DbInitTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(DbInitTest, BadCommandLinesChangeNothing) {
   for (const std::vector<std::string>& aArgs :
        {std::vector<std::string>{}, {"--demo"}, {"--bogus", "x.db"}, {"a.db", "b.db"}}) {
-    const TRunResult run = RunPiped(BinPath("dbinit"), aArgs, m_pDir->Path(), "");
+    const TRunResult run = RunProgram(BinPath("dbinit"), aArgs, m_pDir->Path(), "");
     EXPECT_EQ(run.iExitCode, 2);
     EXPECT_NE(run.sStderr.find("usage: dbinit"), std::string::npos);
   }
   // A folder that does not exist: the failure is reported and no file is left.
-  const TRunResult run = RunPiped(BinPath("dbinit"), {"--demo", "nowhere/x.db"}, m_pDir->Path(), "");
+  const TRunResult run = RunProgram(BinPath("dbinit"), {"--demo", "nowhere/x.db"}, m_pDir->Path(), "");
   EXPECT_EQ(run.iExitCode, 2);
   EXPECT_NE(run.sStderr.find("cannot create nowhere/x.db"), std::string::npos) << run.sStderr;
 }

@@ -9,10 +9,8 @@
 #include "db/DbMessages.h"
 #include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
-#include "db/SqlLayer.h"
-#include "db/SqlLayerInternal.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/sqlclient/SqlFaults.h"
+#include "tests/support/ProcessState.h"
 
 std::string TestFileText(const std::string& sFile) {
   std::ifstream in(sFile, std::ios::binary);
@@ -37,15 +35,8 @@ void CDbTest::SetUp() {
   m_sDbFile = m_pDir->Path() + "/velqor.db";
   CreateSchemaDatabase(m_sDbFile);
 
-  g_Qalmo = TQalmoSettings();
-  iConfDatabaseType = 0;
-  g_sDbName.clear();
+  GResetProcessState();
   g_sStartDir = m_pDir->Path();
-  g_sProgramTitle.clear();
-  g_bDbConnectionLost = false;
-  g_bTerminating = false;
-  g_bUnattended = false;
-  g_iTransactionDepth = 0;
 
   g_pfnDbMessageBox = [this](const std::string& sText, int iFlags) {
     m_aMessages.emplace_back(sText, iFlags);
@@ -59,18 +50,7 @@ void CDbTest::SetUp() {
 
 void CDbTest::TearDown() {
   GFreeAllDataModules();
-  SetSqlFailAfter(-1);
-  g_pfnDbMessageBox = nullptr;
-  SetSleep(nullptr);
-  g_pfnDbProcessEnd = nullptr;
-  g_pfnDbShowException = nullptr;
-  g_bDbConnectionLost = false;
-  g_bTerminating = false;
-  g_bUnattended = false;
-  g_iTransactionDepth = 0;
-  g_Qalmo = TQalmoSettings();
-  iConfDatabaseType = 0;
-  g_sStartDir.clear();
+  GResetProcessState();
   m_pDir.reset();
 }
 

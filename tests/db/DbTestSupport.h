@@ -13,6 +13,7 @@
 
 #include "platform/sqlclient/SqlClient.h"
 #include "tests/platform/sqlclient/TestBackends.h"
+#include "tests/support/TempDir.h"
 
 // Thrown by the test's process-end hook instead of ending the test program. Not derived from
 // Exception, so no handler of the layer catches it.

@@ -33,6 +33,7 @@
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/forms/QtTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ bool CtrlShiftHeld() { return true; }
 class DialogTest : public ::testing::Test {
 protected:
   void TearDown() override {
-    g_slTranslation.Clear();
-    g_Qalmo = TQalmoSettings();
+    GResetProcessState();
     g_pfnCtrlShiftDown = m_pfnCtrlShiftDown;
   }
   bool (*m_pfnCtrlShiftDown)() = g_pfnCtrlShiftDown;
@@ -262,11 +262,6 @@ protected:
   void SetUp() override {
     CDbTest::SetUp();
     ConnectEmbedded();
-  }
-  void TearDown() override {
-    g_bRightsOff = false;
-    g_slTranslation.Clear();
-    CDbTest::TearDown();
   }
   void Save(const std::string& sName, const std::string& sValue) {
     GConfigWrite(sName, sValue, 0, nullptr, "", EncodeDate(2000, 1, 1));

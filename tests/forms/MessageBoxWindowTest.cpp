@@ -19,8 +19,9 @@
 #include "log/MessageBoxView.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
-#include "tests/platform/sqlclient/TestBackends.h"
 #include "tests/forms/QtTestSupport.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ protected:
     // Back to a box that shows everything and logs nothing, for the tests that follow.
     GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);
     GlobalMessageBox->m_iBoxFlags = 0;
-    GlobalMessageBox->FormClose();
-    g_sStartDir.clear();
+    GResetProcessState();
   }
   static TMessageBoxWindow& Window(QWidget* pModal) {
     auto* pWindow = qobject_cast<TMessageBoxWindow*>(pModal);

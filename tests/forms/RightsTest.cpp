@@ -11,47 +11,22 @@
 #include "db/DataModules.h"
 #include "db/SqlLiterals.h"
 #include "forms/Rights.h"
-#include "log/GlobalMessageBox.h"
-#include "log/MessageBox.h"
-#include "log/MessageBoxView.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/RecordedMessages.h"
 
 namespace {
 
 const char* const kKey = "0123456789ABCDEF";
-
-// Records every message and answers it as a user pressing OK would.
-class CRecordingView : public TMessageBoxView {
-public:
-  explicit CRecordingView(std::vector<std::string>& aShown) : m_aShown(aShown) {}
-  void ShowModeless(TGlobalMessageBox& box) override {
-    m_aShown.push_back(box.m_sMsg);
-    box.Button1Click();
-  }
-  int ShowModal(TGlobalMessageBox& box) override {
-    m_aShown.push_back(box.m_sMsg);
-    box.EndModal(1);
-    return 1;
-  }
-  void ShowPlainMessage(const std::string& sText) override { m_aShown.push_back(sText); }
-
-private:
-  std::vector<std::string>& m_aShown;
-};
 
 class CRightsTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
     ConnectEmbedded();
-    GSetMessageBoxView(std::make_unique<CRecordingView>(m_aShown));
-    GCreateGlobalMessageBox().m_pMessageLog = nullptr;   // nothing logged outside the test
-    g_bRightsOff = false;
     g_sAdminName = "admin";
     g_sPasswordKey = kKey;
-    g_bNoCoop4Augen = false;
 
     AddUser(1, Cp1252("Müller"), "geheim", 0, "1");
     AddUser(2, "O'Neil", "pw", 7, "0");
@@ -62,14 +37,6 @@ protected:
     AddRight(1, "BUCHUNG", "0", "2", "0");
     AddRight(1, "ZEIT", "1", "0", "1");
     AddRight(7, "KONTEN", "1", "0", "0");
-  }
-  void TearDown() override {
-    GSetMessageBoxView(nullptr);
-    g_bRightsOff = false;
-    g_sAdminName.clear();
-    g_sPasswordKey.clear();
-    g_bNoCoop4Augen = false;
-    CDbTest::TearDown();
   }
   void AddUser(int iBnr, const std::string& sName, const std::string& sPassword, int iLink,
                const char* pszNoCoop) {
@@ -85,7 +52,7 @@ protected:
                                "', '" + psz4Augen + "')");
   }
 
-  std::vector<std::string> m_aShown;
+  CRecordedMessages m_Shown;
 };
 
 }  // namespace
@@ -132,15 +99,15 @@ TEST_F(CRightsTest, AnswersPerUserAndFunction) {
   };
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.sUser + "/" + c.sPassword + "/" + c.sProgram);
-    m_aShown.clear();
+    m_Shown.aShown.clear();
     g_bNoCoop4Augen = c.iNoCoop == 1 ? false : true;   // the check must overwrite it
     const bool bBefore = g_bNoCoop4Augen;
     EXPECT_EQ(GCheckRights(c.sUser, c.sPassword, c.sProgram, c.bQuiet, c.bNoPassword), c.iRights);
     if (c.bMessage) {
-      ASSERT_EQ(m_aShown.size(), 1u);
-      EXPECT_EQ(m_aShown[0], Cp1252("Für diese Programmfunktion haben Sie keine Berechtigung!"));
+      ASSERT_EQ(m_Shown.Texts().size(), 1u);
+      EXPECT_EQ(m_Shown.Texts()[0], Cp1252("Für diese Programmfunktion haben Sie keine Berechtigung!"));
     } else {
-      EXPECT_TRUE(m_aShown.empty());
+      EXPECT_TRUE(m_Shown.Texts().empty());
     }
     EXPECT_EQ(g_bNoCoop4Augen, c.iNoCoop < 0 ? bBefore : c.iNoCoop == 1);
     EXPECT_FALSE(QalmoDS->m_qBCheckPerm.Active());
@@ -153,7 +120,7 @@ TEST_F(CRightsTest, SwitchedOffAnswersWithoutQuery) {
   g_bRightsOff = true;
   EXPECT_EQ(GCheckRights("Unbekannt", "x", "KONTEN", false, false), 11);
   EXPECT_TRUE(m_aMessages.empty());
-  EXPECT_TRUE(m_aShown.empty());
+  EXPECT_TRUE(m_Shown.Texts().empty());
   // Switched on again, the missing table is a database error of the layer's kind.
   g_bRightsOff = false;
   EXPECT_THROW(GCheckRights("Unbekannt", "x", "KONTEN", true, false), EAbort);
@@ -167,7 +134,7 @@ TEST_F(CRightsTest, WithoutUsableKeyNobodyIsKnown) {
   OtherConnection()->Execute("update GLBENUTZ set PASSWORT = 'Fehler bei GEncodePassword' where BNR = 1");
   g_sPasswordKey.clear();
   EXPECT_EQ(GCheckRights(Cp1252("Müller"), "irgendwas", "KONTEN", false, false), 0);
-  EXPECT_TRUE(m_aShown.empty());
+  EXPECT_TRUE(m_Shown.Texts().empty());
   // Without the password the user is still found.
   EXPECT_EQ(GCheckRights(Cp1252("Müller"), "", "KONTEN", false, true), 11);
 }

@@ -84,7 +84,7 @@ TEST_F(TermLeseFilterTest, LoadsFiltersAndSubEntries) {
   EXPECT_EQ(filter.m_aAuswS[10], 0);
   EXPECT_FALSE(SysTermUtilsDS->m_qPztermlesefilter.Active());
   EXPECT_FALSE(SysTermUtilsDS->m_qDiverse2.Active());
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(TermLeseFilterTest, WithoutLoadNoQueryRuns) {
@@ -93,7 +93,7 @@ TEST_F(TermLeseFilterTest, WithoutLoadNoQueryRuns) {
   const CTermLeseFilter filter(false);
   EXPECT_FALSE(filter.m_bLoad);
   EXPECT_EQ(filter.m_aAuswS[1], 0);
-  EXPECT_TRUE(m_aMessages.empty()) << MessageList();
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
 TEST_F(TermLeseFilterTest, DatabaseErrorIsShownAndEndsTheLoading) {

@@ -17,43 +17,14 @@
 #include "db/SqlLiterals.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBox.h"
-#include "log/MessageBoxView.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/sqlclient/SqlFaults.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/RecordedMessages.h"
 
 namespace {
-
-// Answers every question with one result and remembers what was asked (the text after the
-// time-stamp line that the message box puts in front); notices are remembered apart.
-class TScriptedView : public TMessageBoxView {
-public:
-  TScriptedView(int iAnswer, std::vector<std::string>& aAsked, std::vector<std::string>& aNotices)
-      : m_iAnswer(iAnswer), m_aAsked(aAsked), m_aNotices(aNotices) {}
-  void ShowModeless(TGlobalMessageBox& box) override {
-    m_aNotices.push_back(box.m_sMsg);
-    box.Button1Click();
-  }
-  int ShowModal(TGlobalMessageBox& box) override {
-    if (box.m_iButtonCount < 2) {
-      m_aNotices.push_back(box.m_sMsg);
-      box.EndModal(1);
-      return 1;
-    }
-    const size_t iBreak = box.m_sMsg.find("\r\n");
-    m_aAsked.push_back(iBreak == std::string::npos ? box.m_sMsg : box.m_sMsg.substr(iBreak + 2));
-    box.EndModal(m_iAnswer);
-    return m_iAnswer;
-  }
-  void ShowPlainMessage(const std::string&) override {}
-
-private:
-  int m_iAnswer;
-  std::vector<std::string>& m_aAsked;
-  std::vector<std::string>& m_aNotices;
-};
 
 class HolidayCalendarTest : public CDbTest {
 protected:
@@ -62,20 +33,34 @@ protected:
     // A fresh box, without the messages log an earlier test's box may have in its folder.
     GRecreateGlobalMessageBox();
     ConnectEmbedded();
-    Answer(ID_YES);
+    m_Shown.iDefaultAnswer = ID_YES;
   }
   void TearDown() override {
-    GSetMessageBoxView(nullptr);
     SetClock(nullptr);
     GRecreateGlobalMessageBox();
     CDbTest::TearDown();
   }
 
-  void Answer(int iAnswer) {
-    GSetMessageBoxView(std::make_unique<TScriptedView>(iAnswer, m_aAsked, m_aNotices));
+  // The questions asked, without the time-stamp line that the message box puts in front.
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> asAsked;
+    for (const TShownMessage& m : m_Shown.aShown) {
+      if (m.sKind != "modal" || m.iButtonCount < 2) continue;
+      const size_t iBreak = m.sText.find("\r\n");
+      asAsked.push_back(iBreak == std::string::npos ? m.sText : m.sText.substr(iBreak + 2));
+    }
+    return asAsked;
+  }
+  // The boxes that only inform.
+  std::vector<std::string> Notices() const {
+    std::vector<std::string> asNotices;
+    for (const TShownMessage& m : m_Shown.aShown)
+      if (m.sKind == "modeless" || (m.sKind == "modal" && m.iButtonCount < 2)) asNotices.push_back(m.sText);
+    return asNotices;
   }
   int NoticesContaining(const std::string& sPart) const {
-    return static_cast<int>(std::count_if(m_aNotices.begin(), m_aNotices.end(), [&](const std::string& s) {
+    const std::vector<std::string> asNotices = Notices();
+    return static_cast<int>(std::count_if(asNotices.begin(), asNotices.end(), [&](const std::string& s) {
       return s.find(sPart) != std::string::npos;
     }));
   }
@@ -100,8 +85,7 @@ protected:
     return static_cast<int>(GHolidayList(iYear, sCode).size());
   }
 
-  std::vector<std::string> m_aAsked;
-  std::vector<std::string> m_aNotices;
+  CRecordedMessages m_Shown;
 };
 
 TEST_F(HolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
@@ -129,7 +113,7 @@ TEST_F(HolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDele
   EXPECT_EQ(Rows("NRW", 2031), RuleCount("NRW", 2031));
   EXPECT_EQ(Rows("BA", 2030), 0);
   EXPECT_EQ(AllRows("BG"), 3);
-  EXPECT_TRUE(m_aAsked.empty());
+  EXPECT_TRUE(Asked().empty());
   EXPECT_FALSE(SysDS->m_qDiverse.Active());
   EXPECT_FALSE(SysDS->m_qDiverse2.Active());
   // The stored rows are the rules' rows, names and day types included.
@@ -195,17 +179,17 @@ TEST_F(HolidayCalendarTest, QuestionsAskedWithoutSilenceOrWithForce) {
   for (const TCase& c : aCases) {
     Sql("delete from PZBUNDES");
     Sql("delete from PZKALEND");
-    m_aAsked.clear();
+    m_Shown.aShown.clear();
     AddRegion("BA", "Bayern", "1");
     StoreFirst("BA", 2025, c.iStoredBa);
-    Answer(c.iAnswer);
+    m_Shown.iDefaultAnswer = c.iAnswer;
 
     SysFeiertageJahr(2025, c.bSilent, c.bForce);
 
     EXPECT_EQ(Rows("BA", 2025), c.iExpectedBa < 0 ? RuleCount("BA", 2025) : c.iExpectedBa);
-    ASSERT_EQ(m_aAsked.size(), c.iQuestions);
+    ASSERT_EQ(Asked().size(), c.iQuestions);
     if (c.iQuestions > 0) {
-      EXPECT_EQ(m_aAsked[0], Cp1252("Feiertagskalender für das Jahr 2025 für Bayern generieren?"));
+      EXPECT_EQ(Asked()[0], Cp1252("Feiertagskalender für das Jahr 2025 für Bayern generieren?"));
     }
   }
 }
@@ -214,17 +198,17 @@ TEST_F(HolidayCalendarTest, UnwantedCalendarIsDeletedOnlyWhenTheUserAgrees) {
   for (int iAnswer : {ID_NO, ID_YES}) {
     Sql("delete from PZBUNDES");
     Sql("delete from PZKALEND");
-    m_aAsked.clear();
+    m_Shown.aShown.clear();
     AddRegion("BG", "Belgien", "0");
     AddRegion("NL", "Niederlande", "0");
     StoreFirst("BG", 2020, 7);
-    Answer(iAnswer);
+    m_Shown.iDefaultAnswer = iAnswer;
 
     SysFeiertageJahr(2024, false, false);
 
     EXPECT_EQ(AllRows("BG"), iAnswer == ID_YES ? 0 : 7);
-    ASSERT_EQ(m_aAsked.size(), 1u) << m_aAsked.back();   // NL has no rows: not asked
-    EXPECT_EQ(m_aAsked[0], Cp1252("Feiertagskalender für das Bundesland Belgien löschen?"));
+    ASSERT_EQ(Asked().size(), 1u) << Asked().back();   // NL has no rows: not asked
+    EXPECT_EQ(Asked()[0], Cp1252("Feiertagskalender für das Bundesland Belgien löschen?"));
   }
 }
 
@@ -325,12 +309,12 @@ TEST_F(HolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
 
   EXPECT_EQ(SysFeiertageCheck(true), RuleCount("BW", 2031));
 
-  ASSERT_EQ(m_aNotices.size(), 1u);
+  ASSERT_EQ(Notices().size(), 1u);
   EXPECT_EQ(NoticesContaining(IntToStr(RuleCount("BW", 2031)) +
                               " Feiertage konnten nicht gespeichert werden"),
             1)
-      << m_aNotices[0];
-  EXPECT_EQ(NoticesContaining("attempt to write a readonly database"), 1) << m_aNotices[0];
+      << Notices()[0];
+  EXPECT_EQ(NoticesContaining("attempt to write a readonly database"), 1) << Notices()[0];
   EXPECT_EQ(Rows("BW", 2030), RuleCount("BW", 2030));
 }
 

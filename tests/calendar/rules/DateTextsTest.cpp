@@ -9,27 +9,21 @@
 #include "db/SqlLiterals.h"
 #include "log/GlobalMessageBox.h"
 #include "log/MessageBox.h"
-#include "log/MessageBoxView.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/RecordedMessages.h"
 
 namespace {
 
-// Keeps the process-wide values a test changes and puts them back.
+// A fixed clock, and the process-wide values put back after each test.
 class DateTexts : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_iType = iConfDatabaseType;
-    m_sFormat = g_Qalmo.DateTimeFormat;
+    GResetProcessState();
     SetClock([] { return EncodeDate(2025, 7, 10) + EncodeTime(9, 15, 0, 0); });
   }
-  void TearDown() override {
-    iConfDatabaseType = m_iType;
-    g_Qalmo.DateTimeFormat = m_sFormat;
-    SetClock({});
-  }
-  int m_iType = 0;
-  std::string m_sFormat;
+  void TearDown() override { GResetProcessState(); }
 };
 
 const TDateTime SAMPLE = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
@@ -76,35 +70,15 @@ TEST_F(DateTexts, SqlServerLiteralSortsLikeTheValue) {
     EXPECT_LT(GDateTimeToSql(ad[i - 1]), GDateTimeToSql(ad[i])) << i;
 }
 
-class TRecordingView : public TMessageBoxView {
-public:
-  explicit TRecordingView(std::vector<std::string>& asShown) : m_asShown(asShown) {}
-  void ShowModeless(TGlobalMessageBox& box) override { Record(box); }
-  int ShowModal(TGlobalMessageBox& box) override {
-    Record(box);
-    box.m_bVisible = false;
-    return 1;
-  }
-  void ShowPlainMessage(const std::string& sText) override { m_asShown.push_back(sText); }
-
-private:
-  void Record(TGlobalMessageBox& box) {
-    m_asShown.push_back(box.m_sMsg);
-    box.m_bVisible = false;
-  }
-  std::vector<std::string>& m_asShown;
-};
-
 TEST_F(DateTexts, UnknownDatabaseTypeIsReportedAndGivesEmptyText) {
-  std::vector<std::string> asShown;
+  CRecordedMessages shown;
   GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);   // no messages log file in a test
   GlobalMessageBox->m_iBoxFlags = 0;              // but show, through the recording view
-  GSetMessageBoxView(std::make_unique<TRecordingView>(asShown));
   iConfDatabaseType = 3;
   g_Qalmo.DateTimeFormat = "";
   EXPECT_EQ(GDateTimeToSql(SAMPLE), "");
   EXPECT_EQ(GDateTimeToSqlQuoted(SAMPLE), "''");
-  GSetMessageBoxView(nullptr);
+  const std::vector<std::string> asShown = shown.Texts();
   ASSERT_EQ(asShown.size(), 2u);
   EXPECT_NE(asShown[0].find("Variable iConfDatabaseType falsch konfiguriert!"), std::string::npos);
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,13 +21,6 @@ struct TRun {
 
 class HolidaysTool : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string sTemplate = (fs::temp_directory_path() / "holidays_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-    m_Dir = sTemplate;
-  }
-  void TearDown() override { fs::remove_all(m_Dir); }
-
   static std::string Slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;
@@ -46,7 +41,8 @@ protected:
     return run;
   }
 
-  fs::path m_Dir;
+  CTempDir m_TempDir;
+  fs::path m_Dir{m_TempDir.Path()};
 };
 
 TEST_F(HolidaysTool, Bavaria2024InRuleOrder) {

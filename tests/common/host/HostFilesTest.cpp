@@ -56,12 +56,12 @@ TEST_F(HostFiles, CopyFile) {
   EXPECT_EQ(ReadAll(m_Dir / "old.txt"), "Inhalt\r\n");
   EXPECT_EQ(GCopyFile("missing.txt", "missing.txt"), 1);   // same name: nothing is done
   EXPECT_FALSE(fs::exists(m_Dir / "missing.txt"));
-  EXPECT_TRUE(m_pShown->vsBox.empty());
+  EXPECT_TRUE(m_Shown.BoxTexts().empty());
 
   EXPECT_EQ(GCopyFile("src.txt", "nodir/x.txt"), 0);
-  ASSERT_EQ(m_pShown->vsBox.size(), 2u);
-  EXPECT_THAT(m_pShown->vsBox[0], HasSubstr("CopyFile fehlgeschlagen: src.txt nach nodir/x.txt"));
-  EXPECT_THAT(m_pShown->vsBox[1], HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));  // ENOENT
+  ASSERT_EQ(m_Shown.BoxTexts().size(), 2u);
+  EXPECT_THAT(m_Shown.BoxTexts()[0], HasSubstr("CopyFile fehlgeschlagen: src.txt nach nodir/x.txt"));
+  EXPECT_THAT(m_Shown.BoxTexts()[1], HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));  // ENOENT
   EXPECT_FALSE(fs::exists(m_Dir / "nodir"));
 }
 
@@ -87,10 +87,10 @@ TEST_F(HostFiles, FindFile) {
 TEST_F(HostFiles, WindowsErrorTextIsTheSystemsOwn) {
   EXPECT_EQ(GWindowsErrorText(false, 2), OsErrorText(2));
   EXPECT_FALSE(GWindowsErrorText(false, 13).empty());
-  EXPECT_TRUE(m_pShown->vsBox.empty());
+  EXPECT_TRUE(m_Shown.BoxTexts().empty());
   EXPECT_EQ(GWindowsErrorText(true, 2), OsErrorText(2));
-  ASSERT_EQ(m_pShown->vsBox.size(), 1u) << ::testing::PrintToString(m_pShown->vsBox);
-  EXPECT_THAT(m_pShown->vsBox[0], HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));
+  ASSERT_EQ(m_Shown.BoxTexts().size(), 1u) << ::testing::PrintToString(m_Shown.BoxTexts());
+  EXPECT_THAT(m_Shown.BoxTexts()[0], HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));
   // The one without a code reads the calling thread's last error.
   std::FILE* pMissing = std::fopen("does-not-exist", "rb");
   ASSERT_EQ(pMissing, nullptr);

@@ -50,7 +50,7 @@ TEST_F(TranslationFileTest, LineEndsCrLfCrLfAndALastLineWithoutEnd) {
                                                    "Abbrechen=Abort", Cp1252("Größe=Size"),
                                                    "A=B=a is b"}));
     EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "Englisch"}));
-    EXPECT_TRUE(m_calls.empty());
+    EXPECT_TRUE(m_Shown.aShown.empty());
   }
 }
 
@@ -87,10 +87,10 @@ TEST_F(TranslationFileTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, false));
   EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, true));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Ja=Yes"}));
-  ASSERT_EQ(m_calls.size(), 2u) << "merge mode stays silent";
-  EXPECT_TRUE(m_calls[0].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmo.txt")))
-      << m_calls[0].sText;
-  EXPECT_TRUE(m_calls[1].sText.ends_with("Name: Fehlt.txt")) << m_calls[1].sText;
+  ASSERT_EQ(m_Shown.aShown.size(), 2u) << "merge mode stays silent";
+  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmo.txt")))
+      << m_Shown.aShown[0].sText;
+  EXPECT_TRUE(m_Shown.aShown[1].sText.ends_with("Name: Fehlt.txt")) << m_Shown.aShown[1].sText;
 }
 
 TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
@@ -118,7 +118,7 @@ TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
   GLoadLanguage("Qalmo.txt", 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
                                                  "Ja=Yes", "Nein=No"}));
-  EXPECT_TRUE(m_calls.empty());
+  EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
 // A cache write that fails half-way (here: the process's file size limit, as a full disk would)
@@ -155,8 +155,8 @@ TEST_F(TranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {
   g_slTranslation.Add("alt=old");
   GLoadLanguage("Qalmo.txt", 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"alt=old"}));
-  ASSERT_EQ(m_calls.size(), 1u);
-  EXPECT_TRUE(m_calls[0].sText.ends_with("Die Datei 'qalmo.txt' konnte nicht gefunden werden!"));
+  ASSERT_EQ(m_Shown.aShown.size(), 1u);
+  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with("Die Datei 'qalmo.txt' konnte nicht gefunden werden!"));
 }
 
 TEST_F(TranslationFileTest, RebuildWithoutMainFileMergesTheUserFileIntoWhatWasThere) {
@@ -164,7 +164,7 @@ TEST_F(TranslationFileTest, RebuildWithoutMainFileMergesTheUserFileIntoWhatWasTh
   g_slTranslation.Add("alt=old");
   GLoadLanguage("Qalmo.txt", 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"alt=old", "Ja=Yes"}));
-  EXPECT_EQ(m_calls.size(), 1u) << "the missing main file is reported once";
+  EXPECT_EQ(m_Shown.aShown.size(), 1u) << "the missing main file is reported once";
   EXPECT_EQ(ReadFile("qalmocache0.txt"), "alt=old\r\nJa=Yes\r\n");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue tests work in a temporary start directory with message reporting that records
-// instead of showing (the fixture of the message tests), and reset the process-wide lists.
+// instead of showing (the fixture of the message tests), and with the process-wide lists reset.
 
 #include <filesystem>
 #include <fstream>
@@ -19,18 +19,7 @@ protected:
     m_sStart = m_dir.File("start");
     std::filesystem::create_directory(m_sStart);
     g_sStartDir = m_sStart;
-    m_iAnswer = 7;
-    ResetLists();
-  }
-  void TearDown() override {
-    ResetLists();
-    MessageReportingTest::TearDown();
-  }
-  static void ResetLists() {
-    g_slTranslation.Clear();
-    g_slLanguages.Clear();
-    g_aslLanguage.clear();
-    g_iSprache = 0;
+    m_Shown.iDefaultAnswer = 7;
   }
   std::string File(const std::string& sName) const { return m_sStart + "/" + sName; }
   void WriteFile(const std::string& sName, const std::string& sContent) const {

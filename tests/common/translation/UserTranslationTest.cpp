@@ -7,7 +7,7 @@
 #include "log/TranslationLoad.h"
 #include "platform/text/Text.h"
 #include "tests/common/translation/TranslationTestSupport.h"
-#include "tests/log/messages/PtySupport.h"
+#include "tests/support/PipedChild.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(TranslationFileTest, ReplacesTheFieldOfTheLanguage) {
                                              c.sJaLine + "\r\n" + c.sNeinLine + "\r\n");
     EXPECT_EQ(ReadFile("Qalmo_tmp.txt"), ReadFile("Qalmouser.txt")) << "the work file stays";
   }
-  EXPECT_TRUE(m_calls.empty());
+  EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
 TEST_F(TranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueReloaded) {
@@ -74,21 +74,21 @@ TEST_F(TranslationFileTest, BackupIsTakenOnceBeforeTheFirstChange) {
 }
 
 TEST_F(TranslationFileTest, MissingUserFileDeclinedIsReported) {
-  m_iAnswer = 7;
+  m_Shown.iDefaultAnswer = 7;
   EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1), 0);
-  ASSERT_EQ(m_calls.size(), 2u);
-  EXPECT_TRUE(m_calls[0].sText.ends_with(
+  ASSERT_EQ(m_Shown.aShown.size(), 2u);
+  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(
       "Datei kann nicht gefunden werden! Name: Qalmouser.txt\r\nSoll eine neue erzeugt werden?"))
-      << m_calls[0].sText;
+      << m_Shown.aShown[0].sText;
   EXPECT_TRUE(
-      m_calls[1].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmouser.txt")));
+      m_Shown.aShown[1].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmouser.txt")));
   EXPECT_FALSE(Exists("Qalmouser.txt"));
 }
 
 TEST_F(TranslationFileTest, MissingUserFileIsCreatedWithTheKnownLanguages) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
   GReadLanguageFile("Qalmo.txt", 1, false);
-  m_iAnswer = 6;
+  m_Shown.iDefaultAnswer = 6;
   EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1), 1);
   EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n\r\nJa;Ja;Yes");
   EXPECT_FALSE(Exists("Qalmouser_bak.txt")) << "nothing to back up";
@@ -98,9 +98,8 @@ TEST_F(TranslationFileTest, WithoutLanguageLinesTheTranslationStillGetsItsField)
   // Languages cannot be asked without a terminal (the answer counts as cancelled: none), yet
   // the stored line must hold the translation where the reader looks for it.
   WriteFile("Qalmo.txt", "Ja;Ja\r\n");
-  m_iAnswer = 6;
-  TChild child = StartWithClosedStdin([] { return GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1); });
-  EXPECT_EQ(FinishChild(child), 1);
+  m_Shown.iDefaultAnswer = 6;
+  EXPECT_EQ(RunPiped([] { return GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1); }, "").iExitCode, 1);
   EXPECT_EQ(ReadFile("Qalmouser.txt"), "\r\nJa;Ja;Yes");
   g_slTranslation.Clear();
   ASSERT_TRUE(GReadLanguageFile("Qalmouser.txt", 1, false));
@@ -111,10 +110,10 @@ TEST_F(TranslationFileTest, UnwritableWorkFileIsReported) {
   WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\n");
   std::filesystem::create_directory(File("Qalmo_tmp.txt"));   // cannot be written
   EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jo", 0), 0);
-  ASSERT_FALSE(m_calls.empty());
-  EXPECT_TRUE(m_calls.back().sText.ends_with(
+  ASSERT_FALSE(m_Shown.aShown.empty());
+  EXPECT_TRUE(m_Shown.aShown.back().sText.ends_with(
       "Datei kann nicht geschrieben werden! Name: Qalmouser.txt"))
-      << m_calls.back().sText;
+      << m_Shown.aShown.back().sText;
   EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\n");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/dataset/MemTable.h"
 #include "platform/text/Text.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
+#include "tests/support/RecordedMessages.h"
 #include "tests/platform/dataset/FakeResult.h"
 
 namespace {

@@ -5,9 +5,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include "log/GlobalMessageBox.h"
-#include "log/MessageBox.h"
-#include "log/MessageBoxView.h"
 
 namespace {
 
@@ -27,24 +24,6 @@ private:
 
 const auto* const g_pQtEnvironment = ::testing::AddGlobalTestEnvironment(new CQtEnvironment);
 
-class CRecordingView : public TMessageBoxView {
-public:
-  explicit CRecordingView(std::vector<std::string>& aTexts) : m_aTexts(aTexts) {}
-  void ShowModeless(TGlobalMessageBox& box) override {
-    m_aTexts.push_back(box.m_sMsg);
-    box.Button1Click();
-  }
-  int ShowModal(TGlobalMessageBox& box) override {
-    m_aTexts.push_back(box.m_sMsg);
-    box.EndModal(1);
-    return 1;
-  }
-  void ShowPlainMessage(const std::string& sText) override { m_aTexts.push_back(sText); }
-
-private:
-  std::vector<std::string>& m_aTexts;
-};
-
 }  // namespace
 
 void ShowActive(QWidget& window) {
@@ -54,10 +33,3 @@ void ShowActive(QWidget& window) {
 }
 
 void ProcessEvents() { QCoreApplication::processEvents(); }
-
-CRecordedMessages::CRecordedMessages() {
-  GSetMessageBoxView(std::make_unique<CRecordingView>(m_aTexts));
-  GCreateGlobalMessageBox().m_pMessageLog = nullptr;   // nothing logged outside the test
-}
-
-CRecordedMessages::~CRecordedMessages() { GSetMessageBoxView(nullptr); }

@@ -25,6 +25,7 @@
 #include "schema/DbInit.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
+#include "tests/support/RecordedMessages.h"
 
 namespace {
 

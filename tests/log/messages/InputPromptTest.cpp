@@ -8,7 +8,9 @@
 #include "log/InputPrompt.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
-#include "tests/log/messages/PtySupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PipedChild.h"
+#include "tests/support/PtyChild.h"
 
 namespace {
 
@@ -27,11 +29,11 @@ TEST(InputPrompt, TextOnATerminal) {
       {"alt", "*", "geheim\r", "geheim"},
   };
   for (const TTextCase& c : cases) {
-    TChild child = StartInPty([c] {
+    CPtyChild child([c] {
       WriteChildResult(GInputText("Name eingeben", c.sDefault, c.sPasswordChar));
       return 0;
     });
-    const std::string sPrompt = ReadUntil(child, "]: ");
+    const std::string sPrompt = child.ReadUntil("]: ");
     if (c.sPasswordChar.empty())
       EXPECT_NE(sPrompt.find("Name eingeben [" + c.sDefault + "]: "), std::string::npos) << sPrompt;
     else
@@ -40,31 +42,30 @@ TEST(InputPrompt, TextOnATerminal) {
     // would be echoed by the terminal itself. A user types after reading the prompt; so does
     // the test.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    SendKeys(child, c.sTyped);
-    std::string sRest, sResult;
-    EXPECT_EQ(FinishChild(child, &sRest, &sResult), 0);
-    EXPECT_EQ(sResult, c.sAnswer) << c.sTyped;
+    child.Send(c.sTyped);
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(child.Result(), c.sAnswer) << c.sTyped;
     if (!c.sPasswordChar.empty()) {
-      EXPECT_EQ((sPrompt + sRest).find("geheim"), std::string::npos) << "no echo of a password";
+      EXPECT_EQ((sPrompt + child.Rest()).find("geheim"), std::string::npos) << "no echo of a password";
     }
   }
 }
 
 TEST(InputPrompt, EndOfInputKeepsTheDefaultAndCancelsADate) {
-  TChild text = StartWithClosedStdin([] {
-    WriteChildResult(GInputText("Host", "localhost", ""));
-    return 0;
-  });
-  std::string sErr, sResult;
-  EXPECT_EQ(FinishChild(text, &sErr, &sResult), 0);
-  EXPECT_EQ(sResult, "localhost");
-  EXPECT_NE(sErr.find("Host [localhost]: "), std::string::npos) << sErr;
+  const TRunResult text = RunPiped(
+      [] {
+        WriteChildResult(GInputText("Host", "localhost", ""));
+        return 0;
+      },
+      "");
+  EXPECT_EQ(text.iExitCode, 0);
+  EXPECT_EQ(text.sResult, "localhost");
+  EXPECT_NE(text.sStderr.find("Host [localhost]: "), std::string::npos) << text.sStderr;
 
-  TChild date = StartWithClosedStdin([] {
-    return GInputDate("Ab wann?", EncodeDate(2024, 3, 5)) == 0 ? 0 : 1;
-  });
-  EXPECT_EQ(FinishChild(date, &sErr), 0) << "cancelled gives 0";
-  EXPECT_NE(sErr.find("Ab wann? [05.03.2024]: "), std::string::npos) << sErr;
+  const TRunResult date =
+      RunPiped([] { return GInputDate("Ab wann?", EncodeDate(2024, 3, 5)) == 0 ? 0 : 1; }, "");
+  EXPECT_EQ(date.iExitCode, 0) << "cancelled gives 0";
+  EXPECT_NE(date.sStderr.find("Ab wann? [05.03.2024]: "), std::string::npos) << date.sStderr;
 }
 
 TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
@@ -81,27 +82,26 @@ TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
       {"31.02.2024\r1.1.2024\r", "01.01.2024"},
   };
   for (const TCase& c : cases) {
-    TChild child = StartInPty([] {
+    CPtyChild child([] {
       const TDateTime dt = GInputDate(Cp1252("Änderung im Feld: \r\nName\r\n ab:"),
                                       EncodeDate(2024, 3, 5));
       WriteChildResult(dt == 0 ? "0" : FormatDateTime("dd.mm.yyyy hh:nn", dt));
       return 0;
     });
-    const std::string sPrompt = ReadUntil(child, "]: ");
+    const std::string sPrompt = child.ReadUntil("]: ");
     EXPECT_NE(sPrompt.find("Änderung im Feld: "), std::string::npos) << sPrompt;
     EXPECT_NE(sPrompt.find(" ab: [05.03.2024]: "), std::string::npos) << sPrompt;
     // One line at a time: the second answer is typed after the question was asked again.
     size_t iStart = 0, iEnd;
     while ((iEnd = c.sTyped.find('\r', iStart)) != std::string::npos) {
       if (iStart > 0) {
-        EXPECT_NE(ReadUntil(child, "]: ").find("Datum"), std::string::npos);
+        EXPECT_NE(child.ReadUntil("]: ").find("Datum"), std::string::npos);
       }
-      SendKeys(child, c.sTyped.substr(iStart, iEnd + 1 - iStart));
+      child.Send(c.sTyped.substr(iStart, iEnd + 1 - iStart));
       iStart = iEnd + 1;
     }
-    std::string sRest, sResult;
-    EXPECT_EQ(FinishChild(child, &sRest, &sResult), 0);
-    EXPECT_EQ(sResult, c.sExpected + " 00:00") << c.sTyped;
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(child.Result(), c.sExpected + " 00:00") << c.sTyped;
   }
 }
 
@@ -122,14 +122,15 @@ TEST(InputPrompt, InstalledDialogsTakeOverAndNullRestoresTheTerminal) {
   EXPECT_EQ(GInputDate("ab:", 100), 101);
   GSetInputDialogs(nullptr, nullptr);
   // Back at the terminal prompt, which keeps the default at the end of input.
-  TChild child = StartWithClosedStdin([] {
-    WriteChildResult(GInputText("Host:", "alt", ""));
-    return 0;
-  });
-  std::string sErr, sResult;
-  EXPECT_EQ(FinishChild(child, &sErr, &sResult), 0);
-  EXPECT_NE(sErr.find("Host: [alt]: "), std::string::npos) << sErr;
-  EXPECT_EQ(sResult, "alt");
+  const TRunResult run = RunPiped(
+      [] {
+        WriteChildResult(GInputText("Host:", "alt", ""));
+        return 0;
+      },
+      "");
+  EXPECT_EQ(run.iExitCode, 0);
+  EXPECT_NE(run.sStderr.find("Host: [alt]: "), std::string::npos) << run.sStderr;
+  EXPECT_EQ(run.sResult, "alt");
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ TEST_F(MessageReportingTest, LineBreaksAreLoggedAsBarsAndShownAsLines) {
   EXPECT_EQ(lines[0], " 05.03.2024 14:07:09:045 Erste Zeile|Zweite Zeile|Dritte");
   EXPECT_NE(LogFile().find("/Logs/TestMessages.log"), std::string::npos) << LogFile();
 
-  ASSERT_EQ(m_calls.size(), 1u);
-  EXPECT_EQ(m_calls[0].sKind, "modeless");
-  EXPECT_EQ(m_calls[0].sText, "05.03.2024 14:07:09\r\nErste Zeile\r\nZweite Zeile\r\nDritte");
-  EXPECT_EQ(m_calls[0].sCaption, "Test");
+  ASSERT_EQ(m_Shown.aShown.size(), 1u);
+  EXPECT_EQ(m_Shown.aShown[0].sKind, "modeless");
+  EXPECT_EQ(m_Shown.aShown[0].sText, "05.03.2024 14:07:09\r\nErste Zeile\r\nZweite Zeile\r\nDritte");
+  EXPECT_EQ(m_Shown.aShown[0].sCaption, "Test");
 }
 
 TEST_F(MessageReportingTest, TextIsTranslatedBeforeItIsLoggedAndShown) {
@@ -53,38 +53,38 @@ TEST_F(MessageReportingTest, EmptyTextBrowsesTheLastLoggedLine) {
   Open(MSGBOX_MODELESS);
   g_slTranslation.Add("Mitteilungsprotokoll=Message log");
   for (const char* psz : {"eins", "zwei"}) GMessageBox(psz, 0x40);
-  m_iAnswer = 1;
+  m_Shown.iDefaultAnswer = 1;
   EXPECT_EQ(GMessageBox("", 0x40), 1);
   g_slTranslation.Clear();
-  ASSERT_EQ(m_calls.size(), 3u);
-  EXPECT_EQ(m_calls[2].sCaption, "Test - Message log");
-  EXPECT_TRUE(m_calls[2].sText.ends_with(" zwei")) << m_calls[2].sText;
+  ASSERT_EQ(m_Shown.aShown.size(), 3u);
+  EXPECT_EQ(m_Shown.aShown[2].sCaption, "Test - Message log");
+  EXPECT_TRUE(m_Shown.aShown[2].sText.ends_with(" zwei")) << m_Shown.aShown[2].sText;
   EXPECT_EQ(LogLines().size(), 2u) << "a browse call logs nothing";
 }
 
 TEST_F(MessageReportingTest, WithoutReadableLogTheArrowsHideAndCountersStay) {
   Open(MSGBOX_LOGONLY, nullptr);
   GlobalMessageBox->m_iBoxFlags = 0;   // shown, but there is no log to read
-  m_iAnswer = 1;
+  m_Shown.iDefaultAnswer = 1;
   GMessageBox("Hinweis", 0x40);
   EXPECT_FALSE(GlobalMessageBox->m_bArrowsVisible);
   EXPECT_EQ(GlobalMessageBox->m_iMsgCnt, 1);
-  ASSERT_EQ(m_calls.size(), 1u);
-  EXPECT_EQ(m_calls[0].sText, "Hinweis") << "no log, no time stamp";
+  ASSERT_EQ(m_Shown.aShown.size(), 1u);
+  EXPECT_EQ(m_Shown.aShown[0].sText, "Hinweis") << "no log, no time stamp";
 }
 
 TEST_F(MessageReportingTest, QuestionWaitsAndReturnsTheAnswer) {
   Open(MSGBOX_MODELESS);
   int iPolls = 0;
-  m_iAnswer = 7;
+  m_Shown.iDefaultAnswer = 7;
   EXPECT_EQ(GMessageBox("Soll eine Oracledatenbank benutzt werden?", 4, "", "", 0, 0,
                         [&](TGlobalMessageBox&) { ++iPolls; }),
             7);
   EXPECT_EQ(iPolls, 1) << "the poll routine runs once before the wait";
   EXPECT_FALSE(GlobalMessageBox->m_pfnPoll) << "and is forgotten afterwards";
-  ASSERT_EQ(m_calls.size(), 1u);
-  EXPECT_EQ(m_calls[0].sKind, "modal");
-  EXPECT_EQ(m_calls[0].iButtonCount, 2);
+  ASSERT_EQ(m_Shown.aShown.size(), 1u);
+  EXPECT_EQ(m_Shown.aShown[0].sKind, "modal");
+  EXPECT_EQ(m_Shown.aShown[0].iButtonCount, 2);
 }
 
 TEST_F(MessageReportingTest, DisplayDecisionTable) {
@@ -110,16 +110,16 @@ TEST_F(MessageReportingTest, DisplayDecisionTable) {
   for (const TCase& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.iBoxFlags) + " flags " + std::to_string(c.iFlags) +
                  " buttons " + c.sButtons);
-    m_calls.clear();
+    m_Shown.aShown.clear();
     CSysLog log(m_dir.File("caller.log"), "");
     Open(c.iBoxFlags, &log);
-    m_iAnswer = 5;
+    m_Shown.iDefaultAnswer = 5;
     EXPECT_EQ(GMessageBox("Text", c.iFlags, c.sButtons), c.iResult);
     if (c.sKind.empty()) {
-      EXPECT_TRUE(m_calls.empty());
+      EXPECT_TRUE(m_Shown.aShown.empty());
     } else {
-      ASSERT_EQ(m_calls.size(), 1u);
-      EXPECT_EQ(m_calls[0].sKind, c.sKind);
+      ASSERT_EQ(m_Shown.aShown.size(), 1u);
+      EXPECT_EQ(m_Shown.aShown[0].sKind, c.sKind);
     }
     EXPECT_FALSE(GlobalMessageBox->m_bVisible);
   }
@@ -130,11 +130,11 @@ TEST_F(MessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
   GMessageBox("Erste", 0x24, "", "", 0, 0, [](TGlobalMessageBox&) {});
   GlobalMessageBox->m_bVisible = true;   // as while a question waits
   GlobalMessageBox->m_sCaption = "unchanged";
-  m_calls.clear();
+  m_Shown.aShown.clear();
   EXPECT_EQ(GMessageBox("Zweite|Zeile", 0x24), 1);
-  ASSERT_EQ(m_calls.size(), 1u);
-  EXPECT_EQ(m_calls[0].sKind, "plain");
-  EXPECT_TRUE(m_calls[0].sText.ends_with("\r\nZweite\r\nZeile")) << m_calls[0].sText;
+  ASSERT_EQ(m_Shown.aShown.size(), 1u);
+  EXPECT_EQ(m_Shown.aShown[0].sKind, "plain");
+  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with("\r\nZweite\r\nZeile")) << m_Shown.aShown[0].sText;
   EXPECT_EQ(GlobalMessageBox->m_sCaption, "unchanged");
   EXPECT_EQ(LogLines().size(), 2u) << "it is logged all the same";
 }
@@ -142,9 +142,9 @@ TEST_F(MessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
 TEST_F(MessageReportingTest, LostConnectionSilencesEverythingUnlessUnattended) {
   Open(MSGBOX_MODELESS);
   g_bDbConnectionLost = true;
-  m_iAnswer = 6;
+  m_Shown.iDefaultAnswer = 6;
   EXPECT_EQ(GMessageBox("Frage?", 0x24), 0);
-  EXPECT_TRUE(m_calls.empty());
+  EXPECT_TRUE(m_Shown.aShown.empty());
   EXPECT_TRUE(LogLines().empty());
   g_bUnattended = true;
   EXPECT_EQ(GMessageBox("Frage?", 0x24), 6);
@@ -211,7 +211,7 @@ TEST_F(MessageReportingTest, AlarmDecisionTable) {
 TEST_F(MessageReportingTest, LogOnlyWithoutSuppliedLogWritesNothingAndReturns1) {
   Open(MSGBOX_LOGONLY, nullptr);
   EXPECT_EQ(GMessageBox("Text", 0x24), 1);
-  EXPECT_TRUE(m_calls.empty());
+  EXPECT_TRUE(m_Shown.aShown.empty());
   EXPECT_EQ(GlobalMessageBox->m_pMessageLog, nullptr);
 }
 

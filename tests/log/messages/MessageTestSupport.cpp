@@ -1,63 +1,18 @@
 #include "tests/log/messages/MessageTestSupport.h"
 
-#include <cstdlib>
-#include <stdexcept>
 #include <fstream>
 #include <sstream>
 
-#include "common/Translation.h"
 #include "log/SysLog.h"
-
-namespace fs = std::filesystem;
-
-TTempDir::TTempDir() {
-  std::string sTemplate = (fs::temp_directory_path() / "velqor-msg-XXXXXX").string();
-  if (mkdtemp(sTemplate.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_sPath = sTemplate;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  fs::permissions(m_sPath, fs::perms::all, fs::perm_options::add, ec);
-  fs::remove_all(m_sPath, ec);
-}
-
-void TRecordingView::ShowModeless(TGlobalMessageBox& box) {
-  m_calls.push_back({"modeless", box.m_sMsg, box.m_sCaption, box.m_iButtonCount});
-  box.Button1Click();
-}
-
-int TRecordingView::ShowModal(TGlobalMessageBox& box) {
-  m_calls.push_back({"modal", box.m_sMsg, box.m_sCaption, box.m_iButtonCount});
-  box.EndModal(m_iAnswer);
-  return m_iAnswer;
-}
-
-void TRecordingView::ShowPlainMessage(const std::string& sText) {
-  m_calls.push_back({"plain", sText, "", 1});
-}
+#include "tests/support/ProcessState.h"
 
 void MessageReportingTest::SetUp() {
+  GResetProcessState();
   g_sStartDir = m_dir.Path();
-  g_bDbConnectionLost = false;
-  g_bUnattended = false;
-  g_pfnAlarmInsert = nullptr;
-  g_slTranslation.Clear();
-  GSetMessageBoxView(std::make_unique<TRecordingView>(m_calls, m_iAnswer));
+  m_Shown.iDefaultAnswer = 1;
 }
 
-void MessageReportingTest::TearDown() {
-  GSetMessageBoxView(nullptr);
-  if (GlobalMessageBox != nullptr) {
-    GlobalMessageBox->FormClose();
-    GlobalMessageBox->AdoptMessageLog(nullptr);
-    GlobalMessageBox->m_iLogIndex = 0;
-  }
-  g_bDbConnectionLost = false;
-  g_bUnattended = false;
-  g_pfnAlarmInsert = nullptr;
-  g_sStartDir.clear();
-}
+void MessageReportingTest::TearDown() { GResetProcessState(); }
 
 void MessageReportingTest::Open(int iBoxFlags, CSysLog* pLog) {
   GMessageLogOpen(iBoxFlags, "Test", pLog);

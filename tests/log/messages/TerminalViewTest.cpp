@@ -16,7 +16,10 @@
 #include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
 #include "tests/log/messages/MessageTestSupport.h"
-#include "tests/log/messages/PtySupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PipedChild.h"
+#include "tests/support/PtyChild.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -130,7 +133,7 @@ protected:
       return fnBody();
     };
   }
-  TTempDir m_dir;
+  CTempDir m_dir;
 };
 
 TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
@@ -142,35 +145,33 @@ TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
   const std::vector<TCase> cases = {
       {"n", 7, "→ Nein"}, {"J", 6, "→ Ja"}, {"\r", 6, "→ Ja"}, {"\x1b", 2, "→ geschlossen"}};
   for (const TCase& c : cases) {
-    TChild child = StartInPty(Console([] {
+    CPtyChild child(Console([] {
       return GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x24);
     }));
-    const std::string sShown = ReadUntil(child, "[N]ein");
+    const std::string sShown = child.ReadUntil("[N]ein");
     EXPECT_NE(sShown.find("Soll eine Oracledatenbank benutzt werden?"), std::string::npos);
     EXPECT_NE(sShown.find("┌─ (?) DeduDor"), std::string::npos) << sShown;
-    SendKeys(child, c.sKeys);
-    std::string sRest;
-    EXPECT_EQ(FinishChild(child, &sRest), c.iResult) << "keys " << c.sKeys;
-    EXPECT_NE(sRest.find(c.sAnswer), std::string::npos) << sRest;
+    child.Send(c.sKeys);
+    EXPECT_EQ(child.Wait(), c.iResult) << "keys " << c.sKeys;
+    EXPECT_NE(child.Rest().find(c.sAnswer), std::string::npos) << child.Rest();
   }
 }
 
 TEST_F(TerminalViewProcessTest, NoticeDoesNotWait) {
-  TChild child = StartInPty(Console([] {
+  CPtyChild child(Console([] {
     const int iFirst = GMessageBox("Erster Hinweis", 0x40);
     const int iSecond = GMessageBox("Zweiter Hinweis", 0x40);
     return iFirst * 10 + iSecond;
   }));
-  std::string sRest;
-  EXPECT_EQ(FinishChild(child, &sRest), 11);
-  EXPECT_NE(sRest.find("Erster Hinweis"), std::string::npos);
-  EXPECT_NE(sRest.find("Mitteilung 2 von 2"), std::string::npos) << sRest;
+  EXPECT_EQ(child.Wait(), 11);
+  EXPECT_NE(child.Rest().find("Erster Hinweis"), std::string::npos);
+  EXPECT_NE(child.Rest().find("Mitteilung 2 von 2"), std::string::npos) << child.Rest();
 }
 
 TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
-  TChild child = StartWithClosedStdin(Console([] { return GMessageBox("Weiter?", 0x24); }));
-  std::string sErr;
-  EXPECT_EQ(FinishChild(child, &sErr), 2);
+  const TRunResult run = RunPiped(Console([] { return GMessageBox("Weiter?", 0x24); }), "");
+  const std::string& sErr = run.sStderr;
+  EXPECT_EQ(run.iExitCode, 2);
   EXPECT_NE(sErr.find("Weiter?"), std::string::npos) << sErr;
   EXPECT_NE(sErr.find("→ geschlossen"), std::string::npos) << sErr;
   EXPECT_EQ(Columns(Lines(sErr).front()), 72u) << "no terminal: 72 columns";
@@ -179,7 +180,7 @@ TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
 // The poll routine of a waiting question runs before the wait and then on the box's timer,
 // every 2000 ms, until the key comes; the key still answers at once.
 TEST_F(TerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
-  TChild child = StartInPty(Console([] {
+  CPtyChild child(Console([] {
     int iPolls = 0;
     const int iResult = GMessageBox("Weiter?", 0x24, "", "", 0, 0, [&iPolls](TGlobalMessageBox&) {
       WriteStderr("poll " + IntToStr(++iPolls) + "\n");
@@ -187,12 +188,11 @@ TEST_F(TerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
     WriteChildResult(IntToStr(iPolls));
     return iResult;
   }));
-  const std::string sShown = ReadUntil(child, "poll 3");
+  const std::string sShown = child.ReadUntil("poll 3");
   EXPECT_NE(sShown.find("poll 3"), std::string::npos) << sShown;
-  SendKeys(child, "J");
-  std::string sRest, sPolls;
-  EXPECT_EQ(FinishChild(child, &sRest, &sPolls), 6) << sRest;
-  EXPECT_GE(LeadingInt(sPolls), 3);
+  child.Send("J");
+  EXPECT_EQ(child.Wait(), 6) << child.Rest();
+  EXPECT_GE(LeadingInt(child.Result()), 3);
 }
 
 // A key read with a time limit: nothing consumed when the time runs out, the key afterwards.

@@ -55,7 +55,7 @@ TEST_F(SysLogFile, FirstLogMovesOldLogsIntoNewDirectory) {
   WriteAll(m_Dir / "later.log", "");
   CSysLog second("b.log", "");
   EXPECT_TRUE(fs::exists(m_Dir / "later.log"));
-  EXPECT_TRUE(m_pShown->vsPlain.empty());
+  EXPECT_TRUE(m_Shown.PlainTexts().empty());
 }
 
 TEST_F(SysLogFile, OldLogsAreGatheredFromTheStartDirectoryOnly) {
@@ -72,7 +72,7 @@ TEST_F(SysLogFile, MissingParentOfLogsKeepsBareName) {
   g_sStartDir = (m_Dir / "gone").string();
   CSysLog log("a.log", "P");
   EXPECT_EQ(log.FileName(), "a.log");
-  EXPECT_EQ(m_pShown->vsPlain,
+  EXPECT_EQ(m_Shown.PlainTexts(),
             std::vector<std::string>{Cp1252("Das Verzeichnis 'Logs' konnte nicht angelegt werden!")});
   log.Write("eins");
   EXPECT_EQ(ReadAll(m_Dir / "a.log"), Lines("eins", 1));

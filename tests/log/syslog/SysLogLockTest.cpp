@@ -40,7 +40,7 @@ TEST_F(SysLogLock, RetryWindowAgainstHeldLock) {
            {false, 3, true, 0, 0},     // got the file on the 4th attempt
            {true, 3, true, 3, 3}}) {
     fs::remove_all(m_Dir / "Logs");
-    m_pShown->vsBox.clear();
+    m_Shown.aShown.clear();
     g_Qalmo.diagnosemodus = c.bDiagnose;
     CSysLog log("a.log", "P");
     TRetryPolicy once;
@@ -59,8 +59,8 @@ TEST_F(SysLogLock, RetryWindowAgainstHeldLock) {
     EXPECT_EQ(ReadAll(log.FileName()), c.bWritten ? sLine + "\r\n" : "");
     const std::string sError = ReadAll(log.FileName() + ".error");
     EXPECT_EQ(Count(sError, OpenFailure(log.FileName(), sLine)), c.iFailureTexts) << sError;
-    ASSERT_EQ(m_pShown->vsBox.size(), c.iReports);
-    for (const std::string& sShown : m_pShown->vsBox)   // the system's text and which file
+    ASSERT_EQ(m_Shown.BoxTexts().size(), c.iReports);
+    for (const std::string& sShown : m_Shown.BoxTexts())   // the system's text and which file
       EXPECT_EQ(sShown, "Windows-Fehlermeldung: " + OsErrorText(EWOULDBLOCK) + ", Datei: " +
                             log.FileName());
   }
@@ -80,7 +80,7 @@ TEST_F(SysLogLock, FailingMessagesLogDoesNotReportItselfForEver) {
   SetSleep([](int) {});
   log.Write("eins");
   holder.Close();
-  EXPECT_EQ(m_pShown->vsBox.size(), 11u);
+  EXPECT_EQ(m_Shown.BoxTexts().size(), 11u);
   const std::string sError = ReadAll(log.FileName() + ".error");
   // 11 for the line itself, 11 for each of the 11 reports that the messages log could not take.
   EXPECT_EQ(Count(sError, "\r\n"), 11 + 11 * 11);

@@ -2,61 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "common/Globals.h"
 #include "log/SysLog.h"
 #include "log/SysLogSocketStream.h"
 #include "platform/sys/TcpClient.h"
 #include "tests/log/syslog/SysLogTestSupport.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
-
-// A listening socket on 127.0.0.1 with one accepted connection.
-class TLoopbackListener {
-public:
-  TLoopbackListener() {
-    m_iListen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_iListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(m_iListen, 1);
-    socklen_t iLen = sizeof addr;
-    getsockname(m_iListen, reinterpret_cast<sockaddr*>(&addr), &iLen);
-    m_iPort = ntohs(addr.sin_port);
-  }
-  ~TLoopbackListener() {
-    CloseConnection();
-    close(m_iListen);
-  }
-  int Port() const { return m_iPort; }
-  void Accept() { m_iConn = accept(m_iListen, nullptr, nullptr); }
-  void CloseConnection() {
-    if (m_iConn >= 0) close(m_iConn);
-    m_iConn = -1;
-  }
-  // Exactly iBytes bytes from the connection (fewer when it ends first).
-  std::string Receive(size_t iBytes) {
-    std::string s(iBytes, '\0');
-    size_t iHave = 0;
-    while (iHave < iBytes) {
-      const ssize_t n = read(m_iConn, s.data() + iHave, iBytes - iHave);
-      if (n <= 0) break;
-      iHave += size_t(n);
-    }
-    s.resize(iHave);
-    return s;
-  }
-
-private:
-  int m_iListen = -1;
-  int m_iConn = -1;
-  int m_iPort = 0;
-};
 
 class SysLogMirror : public TLogDirTest {
 protected:
@@ -65,7 +18,7 @@ protected:
     m_Client.Connect("127.0.0.1", m_Listener.Port(), 2000);
     m_Listener.Accept();
   }
-  TLoopbackListener m_Listener;
+  CLoopbackListener m_Listener;
   TTcpClient m_Client;
 };
 

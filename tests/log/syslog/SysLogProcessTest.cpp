@@ -20,6 +20,8 @@
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 #include "tests/log/syslog/SysLogTestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ReadToEnd.h"
 
 namespace {
 
@@ -57,10 +59,9 @@ int RunWriter(char** argv) {
 int RunStarter(char** argv) {
   g_sStartDir = argv[2];
   SetClock(TestNow);
-  TShownMessages shown;
-  InstallRecordingView(shown);
+  CRecordedMessages shown;
   CSysLog("race.log", argv[3]).Write("gestartet");
-  return shown.vsPlain.empty() ? 0 : 3;
+  return shown.PlainTexts().empty() ? 0 : 3;
 }
 
 // --syslog-denied <start dir>: as another user than the directory's (when run as root), writes
@@ -68,12 +69,11 @@ int RunStarter(char** argv) {
 int RunDenied(char** argv) {
   if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 4;
   g_sStartDir = argv[2];
-  TShownMessages shown;
-  InstallRecordingView(shown);
+  CRecordedMessages shown;
   CSysLog log("a.log", "P");
   SetSleep([](int) {});
   log.Write("eins");
-  for (const std::string& s : shown.vsBox) std::cout << s << "\n";
+  for (const std::string& s : shown.BoxTexts()) std::cout << s << "\n";
   return 0;
 }
 
@@ -148,7 +148,7 @@ TEST_F(SysLogProcess, ProgramThatLosesTheRaceForTheLogsDirectoryUsesIt) {
   CSysLog log("race.log", "A");
   g_fnSysLogBeforeCreateDir = nullptr;
   log.Write("gestartet");
-  EXPECT_TRUE(m_pShown->vsPlain.empty());
+  EXPECT_TRUE(m_Shown.PlainTexts().empty());
   EXPECT_EQ(log.FileName(), (m_Dir / "Logs/race.log").string());
   EXPECT_EQ(ReadAll(m_Dir / "Logs/race.log"),
             "B 05.03.2024 14:07:09:045 gestartet\r\nA 05.03.2024 14:07:09:045 gestartet\r\n");

@@ -5,7 +5,7 @@
 #include "platform/errors/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
-#include "tests/platform/sys/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
   void SetUp() override { Put(m_sFile, kSample); }
   std::string Raw() const { return ReadWholeFile(m_sFile); }
   CTempDir m_Dir;
-  std::string m_sFile = m_Dir / "qalmo.ini";
+  std::string m_sFile = m_Dir.File("qalmo.ini");
 };
 
 TEST_F(IniFile, ReadsLikeThePrivateProfileFunctions) {
@@ -127,18 +127,18 @@ TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
 }
 
 TEST_F(IniFile, CreatesTheFileWithItsModeUnderTheNameThatExists) {
-  TIniFile fresh(m_Dir / "new.ini", 0600);
+  TIniFile fresh(m_Dir.File("new.ini"), 0600);
   EXPECT_EQ("d", fresh.ReadString("db", "type", "d"));
   fresh.WriteString("db", "pw", "geheim");
-  EXPECT_EQ("[db]\r\npw=geheim\r\n", ReadWholeFile(m_Dir / "new.ini"));
+  EXPECT_EQ("[db]\r\npw=geheim\r\n", ReadWholeFile(m_Dir.File("new.ini")));
   struct stat st {};
-  ::stat((m_Dir / "new.ini").c_str(), &st);
+  ::stat((m_Dir.File("new.ini")).c_str(), &st);
   EXPECT_EQ(0600u, st.st_mode & 0777);
 
-  TIniFile other(m_Dir / "Qalmo.INI");
+  TIniFile other(m_Dir.File("Qalmo.INI"));
   EXPECT_EQ("mssql", other.ReadString("db", "type", ""));
   other.WriteString("db", "type", "MSSQL");
-  EXPECT_EQ((std::vector<std::string>{"new.ini", "qalmo.ini"}), FindFiles(m_Dir / "*"));
+  EXPECT_EQ((std::vector<std::string>{"new.ini", "qalmo.ini"}), FindFiles(m_Dir.File("*")));
   EXPECT_NE(std::string::npos, Raw().find("Type=MSSQL\r\n"));
 }
 
@@ -156,9 +156,9 @@ TEST_F(IniFile, UnsafeValuesAndNames) {
 }
 
 TEST_F(IniFile, AFailedWriteLeavesNothingHalfDone) {
-  TIniFile ini(m_Dir / "nodir/qalmo.ini");
+  TIniFile ini(m_Dir.File("nodir/qalmo.ini"));
   EXPECT_THROW(ini.WriteString("db", "type", "MSSQL"), EInOutError);
-  EXPECT_EQ((std::vector<std::string>{"qalmo.ini"}), FindFiles(m_Dir / "*"));
+  EXPECT_EQ((std::vector<std::string>{"qalmo.ini"}), FindFiles(m_Dir.File("*")));
 }
 
 TEST_F(IniFile, UpdatesWriteOnceAndWritesSeeTheFileOnDisk) {
@@ -204,30 +204,30 @@ TEST_F(IniFile, ReloadSeesTheFileOnDisk) {
 
 TEST_F(IniFile, WritesThroughSymbolicLinksAndKeepsThem) {
   namespace fs = std::filesystem;
-  fs::create_directories(m_Dir / "shared/conf");
-  Put(m_Dir / "shared/conf/real.ini", "[db]\r\nclient=sqlite\r\n");
-  fs::create_symlink("conf/real.ini", m_Dir / "shared/hop.ini");   // relative, to its own dir
+  fs::create_directories(m_Dir.File("shared/conf"));
+  Put(m_Dir.File("shared/conf/real.ini"), "[db]\r\nclient=sqlite\r\n");
+  fs::create_symlink("conf/real.ini", m_Dir.File("shared/hop.ini"));   // relative, to its own dir
   fs::remove(m_sFile);
-  fs::create_symlink(m_Dir / "shared/hop.ini", m_sFile);           // absolute, to a link
+  fs::create_symlink(m_Dir.File("shared/hop.ini"), m_sFile);           // absolute, to a link
 
   TIniFile(m_sFile).WriteString("db", "type", "MSSQL");
 
   EXPECT_TRUE(fs::is_symlink(m_sFile));
-  EXPECT_TRUE(fs::is_symlink(m_Dir / "shared/hop.ini"));
-  EXPECT_EQ("[db]\r\nclient=sqlite\r\ntype=MSSQL\r\n", ReadWholeFile(m_Dir / "shared/conf/real.ini"));
-  EXPECT_EQ((std::vector<std::string>{"real.ini"}), FindFiles(m_Dir / "shared/conf/*"));
+  EXPECT_TRUE(fs::is_symlink(m_Dir.File("shared/hop.ini")));
+  EXPECT_EQ("[db]\r\nclient=sqlite\r\ntype=MSSQL\r\n", ReadWholeFile(m_Dir.File("shared/conf/real.ini")));
+  EXPECT_EQ((std::vector<std::string>{"real.ini"}), FindFiles(m_Dir.File("shared/conf/*")));
 
   // A link whose target does not exist yet gets its target created.
-  fs::remove(m_Dir / "shared/conf/real.ini");
+  fs::remove(m_Dir.File("shared/conf/real.ini"));
   TIniFile(m_sFile).WriteString("db", "type", "ORACLE");
   EXPECT_TRUE(fs::is_symlink(m_sFile));
-  EXPECT_EQ("[db]\r\ntype=ORACLE\r\n", ReadWholeFile(m_Dir / "shared/conf/real.ini"));
+  EXPECT_EQ("[db]\r\ntype=ORACLE\r\n", ReadWholeFile(m_Dir.File("shared/conf/real.ini")));
 }
 
 TEST_F(IniFile, TemporaryFilesOfAKilledWriteAreRemovedByTheNextWrite) {
-  const std::string sStale = m_Dir / ".qalmo.ini.tmpAb12Cd";
-  const std::string sBusy = m_Dir / ".qalmo.ini.tmpXy34Zw";
-  const std::string sOther = m_Dir / ".other.ini.tmpAb12Cd";
+  const std::string sStale = m_Dir.File(".qalmo.ini.tmpAb12Cd");
+  const std::string sBusy = m_Dir.File(".qalmo.ini.tmpXy34Zw");
+  const std::string sOther = m_Dir.File(".other.ini.tmpAb12Cd");
   for (const std::string& sName : {sStale, sBusy, sOther}) {
     Put(sName, std::string(100000, 'x'));
     const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
@@ -299,7 +299,7 @@ TEST_F(IniFile, ByteOrderMarksAndUnreadableFiles) {
   Put(m_sFile, sUtf16);
   EXPECT_THROW(TIniFile(m_sFile).WriteString("db", "type", "MSSQL"), EInOutError);
   EXPECT_EQ(sUtf16, Raw());
-  EXPECT_EQ(TIniLoadState::Missing, TIniFile(m_Dir / "none.ini").LoadState());
+  EXPECT_EQ(TIniLoadState::Missing, TIniFile(m_Dir.File("none.ini")).LoadState());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
-#include "tests/platform/sys/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,15 @@ protected:
   static void SetUpTestSuite() {
     s_pDir = new CTempDir;
     ::setenv("ODBCSYSINI", s_pDir->Path().c_str(), 1);
-    ::setenv("ODBCINI", (*s_pDir / "user-odbc.ini").c_str(), 1);
-    std::ofstream(*s_pDir / "odbcinst.ini");
+    ::setenv("ODBCINI", s_pDir->File("user-odbc.ini").c_str(), 1);
+    std::ofstream(s_pDir->File("odbcinst.ini"));
   }
   static void TearDownTestSuite() {
     delete s_pDir;
     s_pDir = nullptr;
   }
   void SetUp() override { DeleteFile(SystemFile()); }
-  static std::string SystemFile() { return *s_pDir / "odbc.ini"; }
+  static std::string SystemFile() { return s_pDir->File("odbc.ini"); }
   static inline CTempDir* s_pDir = nullptr;
 };
 
@@ -47,13 +47,13 @@ TEST_F(OdbcDataSource, WritesTheSystemEntryAsUtf8) {
   EXPECT_NE(std::string::npos, sFile.find("Zeit Müller"));
   EXPECT_NE(std::string::npos, sFile.find("[Other]"));
   EXPECT_EQ("SQLite3", ReadOdbcDataSourceValue("Other", "Driver"));
-  EXPECT_FALSE(EntryExists(*s_pDir / "user-odbc.ini"));   // the user scope stays untouched
+  EXPECT_FALSE(EntryExists(s_pDir->File("user-odbc.ini")));   // the user scope stays untouched
 }
 
 TEST_F(OdbcDataSource, NoSystemFileMeansNothingWritten) {
   EXPECT_FALSE(WriteOdbcDataSource("Qalmo", {{"Server", "sql1"}}));
   EXPECT_FALSE(EntryExists(SystemFile()));
-  EXPECT_FALSE(EntryExists(*s_pDir / "user-odbc.ini"));
+  EXPECT_FALSE(EntryExists(s_pDir->File("user-odbc.ini")));
 }
 
 TEST_F(OdbcDataSource, ValuesCannotAddLinesAndNamesMustBePlain) {

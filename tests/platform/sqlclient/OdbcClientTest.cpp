@@ -1,18 +1,13 @@
 // What only the ODBC client does: positional markers, connection strings, connect failures.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <stdexcept>
 
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/NamedParams.h"
 #include "platform/sqlclient/odbc/OdbcConnection.h"
 #include "tests/platform/sqlclient/PgTestServer.h"
 #include "tests/platform/sqlclient/TestBackends.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
@@ -46,30 +41,6 @@ TEST(OdbcConnectString, ValuesThatCouldAddAttributesAreBraced) {
   for (const auto& c : aCases) EXPECT_EQ(OdbcAttributeValue(c.pValue), c.pExpected) << c.pValue;
 }
 
-// Accepts TCP connections on loopback (the kernel completes the handshake) and never answers.
-class CSilentListener {
-public:
-  CSilentListener() {
-    m_iSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t iLength = sizeof addr;
-    if (m_iSocket < 0 || bind(m_iSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(m_iSocket, 8) != 0 || getsockname(m_iSocket, reinterpret_cast<sockaddr*>(&addr), &iLength) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_iPort = ntohs(addr.sin_port);
-  }
-  ~CSilentListener() { close(m_iSocket); }
-  CSilentListener(const CSilentListener&) = delete;
-  CSilentListener& operator=(const CSilentListener&) = delete;
-  int Port() const { return m_iPort; }
-
-private:
-  int m_iSocket = -1;
-  int m_iPort = 0;
-};
-
 std::string ConnectError(const TSqlConnectParams& params) {
   try {
     CreateSqlConnection(params);
@@ -97,7 +68,7 @@ TEST(OdbcConnect, FreeTdsToAClosedPortFailsWithTheDriversMessage) {
 
 TEST(OdbcConnect, AServerThatNeverAnswersEndsAtTheLoginTimeout) {
   EnsureOdbcTestEnvironment();
-  CSilentListener listener;
+  CLoopbackListener listener;   // accepts the connection (the kernel does) and never answers
   TSqlConnectParams params;
   params.sClient = "odbc";
   params.sConnectionString = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(listener.Port()) +

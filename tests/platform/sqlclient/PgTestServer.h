@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 class CPgTestServer {
 public:
   // Starts the server; std::runtime_error with the server's log when it cannot.
@@ -26,7 +28,7 @@ public:
 private:
   void Run(const std::string& sCommand, const std::string& sWhat) const;
 
-  std::string m_sDir;
+  CTempDir m_Dir;
   std::string m_sBin;
   std::string m_sRunAs;   // "runuser -u postgres -- " when root, else empty
   std::string m_sUser = "velqor";
@@ -34,6 +36,3 @@ private:
   int m_iPort = 0;
   bool m_bStarted = false;
 };
-
-// A TCP port on 127.0.0.1 that nothing listened on a moment ago.
-int FreeLoopbackPort();

@@ -10,17 +10,6 @@
 
 namespace fs = std::filesystem;
 
-CTempDir::CTempDir() {
-  std::string sTemplate = (fs::temp_directory_path() / "velqor-sql-XXXXXX").string();
-  if (mkdtemp(sTemplate.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_sPath = sTemplate;
-}
-
-CTempDir::~CTempDir() {
-  std::error_code ec;
-  fs::remove_all(m_sPath, ec);
-}
-
 void EnsureOdbcTestEnvironment() {
   // The machine's driver list, copied into a folder of our own, so that nothing the tests do
   // reaches /etc/odbc.ini or ~/.odbc.ini.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sqlclient/SqlClient.h"
+#include "tests/support/TempDir.h"
 
 struct TTestBackend {
   std::string sName;                 // test name suffix
@@ -35,16 +36,3 @@ struct TTestBackend {
 const std::vector<const TTestBackend*>& AllTestBackends();
 // The FreeTDS driver name is found in the test's own odbcinst.ini (see OdbcTestEnvironment).
 void EnsureOdbcTestEnvironment();
-
-// A temporary folder, removed with the object.
-class CTempDir {
-public:
-  CTempDir();
-  ~CTempDir();
-  CTempDir(const CTempDir&) = delete;
-  CTempDir& operator=(const CTempDir&) = delete;
-  const std::string& Path() const { return m_sPath; }
-
-private:
-  std::string m_sPath;
-};

@@ -3,7 +3,7 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
 
-#include "tests/platform/sys/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +32,19 @@ TEST(ExclusiveFile, CreatesAppendsAndReleases) {
   CTempDir dir;
   CRecordedPolicy rec;
   {
-    TExclusiveFile f = OpenExclusive(dir / "a.log", rec.Policy(10));
+    TExclusiveFile f = OpenExclusive(dir.File("a.log"), rec.Policy(10));
     ASSERT_TRUE(f.IsOpen());
     f.Append("line 1\r\n");
     f.Append("line 2\r\n");
     EXPECT_EQ(16, f.Size());
   }
-  TExclusiveFile again = OpenExclusive(dir / "A.LOG", rec.Policy(1));   // same file, released
+  TExclusiveFile again = OpenExclusive(dir.File("A.LOG"), rec.Policy(1));   // same file, released
   ASSERT_TRUE(again.IsOpen());
-  EXPECT_EQ(dir / "a.log", again.FileName());
+  EXPECT_EQ(dir.File("a.log"), again.FileName());
   again.Append("line 3\r\n");
   again.Close();
   EXPECT_FALSE(again.IsOpen());
-  EXPECT_EQ("line 1\r\nline 2\r\nline 3\r\n", ReadWholeFile(dir / "a.log"));
+  EXPECT_EQ("line 1\r\nline 2\r\nline 3\r\n", ReadWholeFile(dir.File("a.log")));
   EXPECT_TRUE(rec.waits.empty());
   EXPECT_TRUE(rec.failures.empty());
 }
@@ -52,10 +52,10 @@ TEST(ExclusiveFile, CreatesAppendsAndReleases) {
 TEST(ExclusiveFile, SecondHolderGivesUpAfterItsAttempts) {
   CTempDir dir;
   CRecordedPolicy rec;
-  TExclusiveFile holder = OpenExclusive(dir / "a.log", rec.Policy(1));
+  TExclusiveFile holder = OpenExclusive(dir.File("a.log"), rec.Policy(1));
   ASSERT_TRUE(holder.IsOpen());
   int iLastError = 0;
-  TExclusiveFile second = OpenExclusive(dir / "a.log", rec.Policy(10), &iLastError);
+  TExclusiveFile second = OpenExclusive(dir.File("a.log"), rec.Policy(10), &iLastError);
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(EWOULDBLOCK, iLastError);
   EXPECT_EQ(std::vector<int>(9, 10), rec.waits);   // no wait after the last attempt
@@ -63,16 +63,16 @@ TEST(ExclusiveFile, SecondHolderGivesUpAfterItsAttempts) {
   EXPECT_EQ(std::make_pair(10, EWOULDBLOCK), rec.failures.back());
   // a moved holder still holds
   TExclusiveFile moved = std::move(holder);
-  EXPECT_FALSE(OpenExclusive(dir / "a.log", rec.Policy(1)).IsOpen());
+  EXPECT_FALSE(OpenExclusive(dir.File("a.log"), rec.Policy(1)).IsOpen());
   moved.Close();
-  EXPECT_TRUE(OpenExclusive(dir / "a.log", rec.Policy(1)).IsOpen());
+  EXPECT_TRUE(OpenExclusive(dir.File("a.log"), rec.Policy(1)).IsOpen());
 }
 
 TEST(ExclusiveFile, AnOpenThatFailsIsAFailedAttempt) {
   CTempDir dir;
   CRecordedPolicy rec;
   int iLastError = 0;
-  EXPECT_FALSE(OpenExclusive(dir / "no/dir/a.log", rec.Policy(3), &iLastError).IsOpen());
+  EXPECT_FALSE(OpenExclusive(dir.File("no/dir/a.log"), rec.Policy(3), &iLastError).IsOpen());
   EXPECT_EQ(ENOENT, iLastError);
   EXPECT_EQ(3u, rec.failures.size());
 }
@@ -89,7 +89,7 @@ TEST(ExclusiveFile, ExcludesAnotherProcessUntilItLetsGo) {
   if (pid == 0) {
     TRetryPolicy policy;
     policy.iAttempts = 1;
-    TExclusiveFile f = OpenExclusive(dir / "shared.log", policy);
+    TExclusiveFile f = OpenExclusive(dir.File("shared.log"), policy);
     char c = f.IsOpen() ? 'L' : 'F';
     (void)!::write(toParent[1], &c, 1);
     (void)!::read(toChild[0], &c, 1);   // wait for the release
@@ -117,13 +117,13 @@ TEST(ExclusiveFile, ExcludesAnotherProcessUntilItLetsGo) {
     ++iFailures;
     EXPECT_EQ(EWOULDBLOCK, iErr);
   };
-  TExclusiveFile f = OpenExclusive(dir / "shared.log", policy);
+  TExclusiveFile f = OpenExclusive(dir.File("shared.log"), policy);
   SetSleep(nullptr);
   ASSERT_TRUE(f.IsOpen());
   EXPECT_EQ(2, iFailures);
   f.Append("parent\r\n");
   f.Close();
-  EXPECT_EQ("child\r\nparent\r\n", ReadWholeFile(dir / "shared.log"));
+  EXPECT_EQ("child\r\nparent\r\n", ReadWholeFile(dir.File("shared.log")));
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 

@@ -6,7 +6,7 @@
 #include "platform/sys/Host.h"
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
-#include "tests/platform/sys/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,113 +68,113 @@ TEST(FileNames, MasksTable) {
 
 TEST(FileNames, FindListsEveryKindOfEntrySorted) {
   CTempDir dir;
-  for (const char* s : {"b.log20240101000000", "a.log", "c.logx", "d.txt", ".hidden.log"}) Put(dir / s, "x");
-  ASSERT_TRUE(CreateDir(dir / "e.log"));
+  for (const char* s : {"b.log20240101000000", "a.log", "c.logx", "d.txt", ".hidden.log"}) Put(dir.File(s), "x");
+  ASSERT_TRUE(CreateDir(dir.File("e.log")));
   const std::vector<std::string> expected{".hidden.log", "a.log", "b.log20240101000000", "c.logx", "e.log"};
-  EXPECT_EQ(expected, FindFiles(dir / "*.log*"));
-  EXPECT_EQ(std::vector<std::string>{"d.txt"}, FindFiles(dir / "D.TXT"));
-  EXPECT_TRUE(FindFiles(dir / "missing/*").empty());
+  EXPECT_EQ(expected, FindFiles(dir.File("*.log*")));
+  EXPECT_EQ(std::vector<std::string>{"d.txt"}, FindFiles(dir.File("D.TXT")));
+  EXPECT_TRUE(FindFiles(dir.File("missing/*")).empty());
 }
 
 TEST(FileNames, LookupWithoutCase) {
   CTempDir dir;
-  Put(dir / "qalmo.ini", "[db]\r\n");
-  EXPECT_EQ(dir / "qalmo.ini", ResolveFileName(dir / "Qalmo.ini"));
-  EXPECT_EQ(dir / "qalmo.ini", ResolveFileName(dir / "qalmo.ini"));
-  EXPECT_EQ(dir / "other.ini", ResolveFileName(dir / "other.ini"));
-  EXPECT_TRUE(FileExists(dir / "QALMO.INI"));
-  EXPECT_EQ("[db]\r\n", ReadWholeFile(dir / "QALMO.ini"));
-  EXPECT_EQ(6, FileSize(dir / "Qalmo.INI"));
+  Put(dir.File("qalmo.ini"), "[db]\r\n");
+  EXPECT_EQ(dir.File("qalmo.ini"), ResolveFileName(dir.File("Qalmo.ini")));
+  EXPECT_EQ(dir.File("qalmo.ini"), ResolveFileName(dir.File("qalmo.ini")));
+  EXPECT_EQ(dir.File("other.ini"), ResolveFileName(dir.File("other.ini")));
+  EXPECT_TRUE(FileExists(dir.File("QALMO.INI")));
+  EXPECT_EQ("[db]\r\n", ReadWholeFile(dir.File("QALMO.ini")));
+  EXPECT_EQ(6, FileSize(dir.File("Qalmo.INI")));
   // a write through another spelling goes to the file that exists
-  WriteFileAtomic(dir / "Qalmo.ini", "[qalmo]\r\n");
-  EXPECT_EQ(std::vector<std::string>{"qalmo.ini"}, FindFiles(dir / "*"));
-  EXPECT_EQ("[qalmo]\r\n", Get(dir / "qalmo.ini"));
+  WriteFileAtomic(dir.File("Qalmo.ini"), "[qalmo]\r\n");
+  EXPECT_EQ(std::vector<std::string>{"qalmo.ini"}, FindFiles(dir.File("*")));
+  EXPECT_EQ("[qalmo]\r\n", Get(dir.File("qalmo.ini")));
   // directories too
-  ASSERT_TRUE(ForceDirectories(dir / "logs/sub"));
-  Put(dir / "logs/sub/DeduDorMessages.log", "m");
-  EXPECT_EQ(dir / "logs/sub/DeduDorMessages.log", ResolveFileName(dir / "Logs/SUB/dedudormessages.LOG"));
-  EXPECT_EQ(dir / "logs/new.log", ResolveFileName(dir / "Logs/new.log"));   // a new file
-  EXPECT_EQ(dir / "logs/Neu/x.log", ResolveFileName(dir / "LOGS/Neu/x.log"));
-  AppendToFile(dir / "Logs/new.log", "n");
-  EXPECT_EQ("n", Get(dir / "logs/new.log"));
-  EXPECT_TRUE(DirectoryExists(dir / "LOGS"));
-  ASSERT_TRUE(DeleteFile(dir / "LOGS/sub/dedudormessages.log"));
+  ASSERT_TRUE(ForceDirectories(dir.File("logs/sub")));
+  Put(dir.File("logs/sub/DeduDorMessages.log"), "m");
+  EXPECT_EQ(dir.File("logs/sub/DeduDorMessages.log"), ResolveFileName(dir.File("Logs/SUB/dedudormessages.LOG")));
+  EXPECT_EQ(dir.File("logs/new.log"), ResolveFileName(dir.File("Logs/new.log")));   // a new file
+  EXPECT_EQ(dir.File("logs/Neu/x.log"), ResolveFileName(dir.File("LOGS/Neu/x.log")));
+  AppendToFile(dir.File("Logs/new.log"), "n");
+  EXPECT_EQ("n", Get(dir.File("logs/new.log")));
+  EXPECT_TRUE(DirectoryExists(dir.File("LOGS")));
+  ASSERT_TRUE(DeleteFile(dir.File("LOGS/sub/dedudormessages.log")));
   // the exact name wins when both exist
-  Put(dir / "Qalmo.ini", "exact");
-  EXPECT_EQ("exact", ReadWholeFile(dir / "Qalmo.ini"));
+  Put(dir.File("Qalmo.ini"), "exact");
+  EXPECT_EQ("exact", ReadWholeFile(dir.File("Qalmo.ini")));
 }
 
 TEST(Files, QueriesAndDirectories) {
   CTempDir dir;
   EXPECT_TRUE(DirectoryExists(dir.Path()));
   EXPECT_FALSE(FileExists(dir.Path()));
-  EXPECT_EQ(-1, FileSize(dir / "missing"));
-  EXPECT_TRUE(CreateDir(dir / "Logs"));
-  EXPECT_FALSE(CreateDir(dir / "Logs"));
-  EXPECT_FALSE(CreateDir(dir / "no/parent"));
-  EXPECT_TRUE(ForceDirectories(dir / "x/y/z"));
-  EXPECT_TRUE(ForceDirectories(dir / "x/y/z"));
-  EXPECT_TRUE(DirectoryExists(dir / "x/y/z"));
-  Put(dir / "f", "");
-  EXPECT_FALSE(ForceDirectories(dir / "f/sub"));
-  EXPECT_TRUE(EntryExists(dir / "f"));
-  EXPECT_TRUE(DeleteFile(dir / "F"));
-  EXPECT_FALSE(DeleteFile(dir / "f"));
+  EXPECT_EQ(-1, FileSize(dir.File("missing")));
+  EXPECT_TRUE(CreateDir(dir.File("Logs")));
+  EXPECT_FALSE(CreateDir(dir.File("Logs")));
+  EXPECT_FALSE(CreateDir(dir.File("no/parent")));
+  EXPECT_TRUE(ForceDirectories(dir.File("x/y/z")));
+  EXPECT_TRUE(ForceDirectories(dir.File("x/y/z")));
+  EXPECT_TRUE(DirectoryExists(dir.File("x/y/z")));
+  Put(dir.File("f"), "");
+  EXPECT_FALSE(ForceDirectories(dir.File("f/sub")));
+  EXPECT_TRUE(EntryExists(dir.File("f")));
+  EXPECT_TRUE(DeleteFile(dir.File("F")));
+  EXPECT_FALSE(DeleteFile(dir.File("f")));
   EXPECT_EQ(ENOENT, LastOsError());
   EXPECT_FALSE(GetCurrentDir().empty());
 }
 
 TEST(Files, MoveNeverReplaces) {
   CTempDir dir;
-  Put(dir / "a.log", "A");
-  Put(dir / "b.log", "B");
-  EXPECT_FALSE(MoveFileNoReplace(dir / "a.log", dir / "b.log"));
+  Put(dir.File("a.log"), "A");
+  Put(dir.File("b.log"), "B");
+  EXPECT_FALSE(MoveFileNoReplace(dir.File("a.log"), dir.File("b.log")));
   EXPECT_EQ(EEXIST, LastOsError());
-  EXPECT_EQ("A", Get(dir / "a.log"));
-  EXPECT_EQ("B", Get(dir / "b.log"));
-  ASSERT_TRUE(CreateDir(dir / "Logs"));
-  EXPECT_TRUE(MoveFileNoReplace(dir / "a.log", dir / "Logs/a.log"));
-  EXPECT_FALSE(EntryExists(dir / "a.log"));
-  EXPECT_EQ("A", Get(dir / "Logs/a.log"));
-  EXPECT_TRUE(MoveFileNoReplace(dir / "Logs", dir / "Logs2"));
-  EXPECT_FALSE(MoveFileNoReplace(dir / "missing", dir / "m2"));
+  EXPECT_EQ("A", Get(dir.File("a.log")));
+  EXPECT_EQ("B", Get(dir.File("b.log")));
+  ASSERT_TRUE(CreateDir(dir.File("Logs")));
+  EXPECT_TRUE(MoveFileNoReplace(dir.File("a.log"), dir.File("Logs/a.log")));
+  EXPECT_FALSE(EntryExists(dir.File("a.log")));
+  EXPECT_EQ("A", Get(dir.File("Logs/a.log")));
+  EXPECT_TRUE(MoveFileNoReplace(dir.File("Logs"), dir.File("Logs2")));
+  EXPECT_FALSE(MoveFileNoReplace(dir.File("missing"), dir.File("m2")));
   EXPECT_EQ(ENOENT, LastOsError());
 }
 
 TEST(Files, CopyOverwritesUnlessAskedNotTo) {
   CTempDir dir;
-  Put(dir / "src", "new");
-  ::chmod((dir / "src").c_str(), 0640);
-  Put(dir / "dst", "old");
-  EXPECT_FALSE(CopyFile(dir / "src", dir / "dst", true));
-  EXPECT_EQ("old", Get(dir / "dst"));
-  EXPECT_TRUE(CopyFile(dir / "src", dir / "dst"));
-  EXPECT_EQ("new", Get(dir / "dst"));
-  EXPECT_EQ(0640, ModeOf(dir / "dst"));
-  EXPECT_TRUE(CopyFile(dir / "src", dir / "fresh", true));
-  EXPECT_FALSE(CopyFile(dir / "missing", dir / "x"));
-  EXPECT_FALSE(CopyFile(dir / "src", dir / "nodir/x"));
-  EXPECT_FALSE(EntryExists(dir / "x"));
+  Put(dir.File("src"), "new");
+  ::chmod((dir.File("src")).c_str(), 0640);
+  Put(dir.File("dst"), "old");
+  EXPECT_FALSE(CopyFile(dir.File("src"), dir.File("dst"), true));
+  EXPECT_EQ("old", Get(dir.File("dst")));
+  EXPECT_TRUE(CopyFile(dir.File("src"), dir.File("dst")));
+  EXPECT_EQ("new", Get(dir.File("dst")));
+  EXPECT_EQ(0640, ModeOf(dir.File("dst")));
+  EXPECT_TRUE(CopyFile(dir.File("src"), dir.File("fresh"), true));
+  EXPECT_FALSE(CopyFile(dir.File("missing"), dir.File("x")));
+  EXPECT_FALSE(CopyFile(dir.File("src"), dir.File("nodir/x")));
+  EXPECT_FALSE(EntryExists(dir.File("x")));
   // no temporary file stays behind, whatever happened
-  EXPECT_EQ((std::vector<std::string>{"dst", "fresh", "src"}), FindFiles(dir / "*"));
+  EXPECT_EQ((std::vector<std::string>{"dst", "fresh", "src"}), FindFiles(dir.File("*")));
 }
 
 TEST(Files, WholeFileWritesAndAppends) {
   CTempDir dir;
-  WriteFileAtomic(dir / "secret.ini", "pw=1\r\n", 0600);
-  EXPECT_EQ(0600, ModeOf(dir / "secret.ini"));
-  WriteFileAtomic(dir / "secret.ini", "pw=2\r\n", 0600);
-  EXPECT_EQ("pw=2\r\n", Get(dir / "secret.ini"));
-  EXPECT_THROW(WriteFileAtomic(dir / "nodir/x.ini", "x"), EInOutError);
-  AppendToFile(dir / "a.log.error", "one\r\n");
-  AppendToFile(dir / "a.log.error", "two\r\n");
-  EXPECT_EQ("one\r\ntwo\r\n", Get(dir / "a.log.error"));
-  EXPECT_EQ((std::vector<std::string>{"a.log.error", "secret.ini"}), FindFiles(dir / "*"));
+  WriteFileAtomic(dir.File("secret.ini"), "pw=1\r\n", 0600);
+  EXPECT_EQ(0600, ModeOf(dir.File("secret.ini")));
+  WriteFileAtomic(dir.File("secret.ini"), "pw=2\r\n", 0600);
+  EXPECT_EQ("pw=2\r\n", Get(dir.File("secret.ini")));
+  EXPECT_THROW(WriteFileAtomic(dir.File("nodir/x.ini"), "x"), EInOutError);
+  AppendToFile(dir.File("a.log.error"), "one\r\n");
+  AppendToFile(dir.File("a.log.error"), "two\r\n");
+  EXPECT_EQ("one\r\ntwo\r\n", Get(dir.File("a.log.error")));
+  EXPECT_EQ((std::vector<std::string>{"a.log.error", "secret.ini"}), FindFiles(dir.File("*")));
   try {
-    ReadWholeFile(dir / "missing.txt");
+    ReadWholeFile(dir.File("missing.txt"));
     FAIL();
   } catch (const EInOutError& e) {
-    EXPECT_EQ("Datei '" + (dir / "missing.txt") + "' kann nicht gelesen werden: " + OsErrorText(ENOENT),
+    EXPECT_EQ("Datei '" + (dir.File("missing.txt")) + "' kann nicht gelesen werden: " + OsErrorText(ENOENT),
               e.Message());
   }
 }

@@ -6,51 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <thread>
+
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
-// A listening socket on 127.0.0.1 with a port chosen by the system.
-class CListener {
-public:
-  CListener() {
-    m_iFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_iFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(m_iFd, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(m_iFd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_iPort = ntohs(addr.sin_port);
-  }
-  ~CListener() { Close(); }
-  void Close() {
-    if (m_iFd >= 0) ::close(m_iFd);
-    m_iFd = -1;
-  }
-  int Port() const { return m_iPort; }
-  int Accept() const { return ::accept(m_iFd, nullptr, nullptr); }
-
-private:
-  int m_iFd = -1;
-  int m_iPort = 0;
-};
-
 TEST(TcpClient, SendsEverythingToTheListener) {
-  CListener listener;
+  CLoopbackListener listener;
   std::string sReceived;
   std::thread server([&] {
-    const int iFd = listener.Accept();
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(iFd, buf, sizeof buf)) > 0) sReceived.append(buf, static_cast<size_t>(n));
-    ::close(iFd);
+    listener.Accept();
+    sReceived = listener.ReceiveToEnd();
   });
   std::string sBig(300000, 'x');
   {
@@ -70,11 +37,7 @@ TEST(TcpClient, SendsEverythingToTheListener) {
 }
 
 TEST(TcpClient, FailuresNameTheTarget) {
-  int iPort;
-  {
-    CListener closed;
-    iPort = closed.Port();
-  }
+  const int iPort = FreeLoopbackPort();
   TTcpClient client;
   try {
     client.Connect("127.0.0.1", iPort, 2000);
@@ -89,10 +52,10 @@ TEST(TcpClient, FailuresNameTheTarget) {
 }
 
 TEST(TcpClient, APeerThatWentAwayIsAFailureNotASignal) {
-  CListener listener;
+  CLoopbackListener listener;
   TTcpClient client;
   client.Connect("localhost", listener.Port(), 2000);
-  ::close(listener.Accept());
+  listener.Accept();
   listener.Close();
   const std::string sChunk(65536, 'y');
   bool bFailed = false;

@@ -8,14 +8,11 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PtyChild.h"
 
 namespace {
 
@@ -60,131 +57,54 @@ TEST(TerminalPipe, AKeyThenALineShareTheInput) {
 
 // --- through a pseudo terminal -----------------------------------------------------------
 
-// The child side of a pty: stdin, stdout and stderr are the terminal; results go back
-// through a pipe so that the terminal's output contains only what the terminal echoed.
-class CPtyChild {
-public:
-  template <typename F>
-  explicit CPtyChild(F fnChild) {
-    int fds[2];
-    if (::pipe(fds) != 0) std::abort();
-    m_iPid = ::forkpty(&m_iMaster, nullptr, nullptr, nullptr);
-    if (m_iPid == 0) {
-      ::close(fds[0]);
-      fnChild(fds[1]);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    m_iResults = fds[0];
-  }
-  ~CPtyChild() {
-    if (m_iMaster >= 0) ::close(m_iMaster);
-    ::close(m_iResults);
-    if (m_iPid > 0) Wait();
-  }
-
-  // Waits until the terminal's mode has ECHO off and ICANON as asked: the child is reading.
-  bool WaitForMode(bool bCanonical) const {
-    for (int i = 0; i < 5000; ++i) {
-      termios t{};
-      if (::tcgetattr(m_iMaster, &t) == 0 && !(t.c_lflag & ECHO) &&
-          static_cast<bool>(t.c_lflag & ICANON) == bCanonical)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-  termios Mode() const {
-    termios t{};
-    ::tcgetattr(m_iMaster, &t);
-    return t;
-  }
-  void Type(const std::string& s) const { (void)!::write(m_iMaster, s.data(), s.size()); }
-  std::string Result() const {
-    std::string s;
-    char c;
-    while (::read(m_iResults, &c, 1) == 1 && c != '\n') s += c;
-    return s;
-  }
-  // Everything the terminal has shown so far.
-  std::string Screen() const {
-    std::string s;
-    char buf[256];
-    pollfd pfd{m_iMaster, POLLIN, 0};
-    while (::poll(&pfd, 1, 50) > 0) {
-      const ssize_t n = ::read(m_iMaster, buf, sizeof buf);
-      if (n <= 0) break;
-      s.append(buf, static_cast<size_t>(n));
-    }
-    return s;
-  }
-  void CloseMaster() {
-    ::close(m_iMaster);
-    m_iMaster = -1;
-  }
-  int Wait() {
-    int iStatus = 0;
-    ::waitpid(m_iPid, &iStatus, 0);
-    m_iPid = -1;
-    return iStatus;
-  }
-
-private:
-  pid_t m_iPid = -1;
-  int m_iMaster = -1;
-  int m_iResults = -1;
-};
-
-void Report(int iFd, const std::string& s) {
-  const std::string sLine = s + "\n";
-  (void)!::write(iFd, sLine.data(), sLine.size());
-}
+// Passes one line from the child back to the test, apart from what the terminal shows.
+void Report(const std::string& s) { WriteChildResult(s + "\n"); }
 
 TEST(TerminalPty, SingleKeysWithoutEnterOrEchoAndALineWithoutEcho) {
-  CPtyChild child([](int iResults) {
-    Report(iResults, StdinIsTerminal() ? "tty" : "no tty");
-    for (int i = 0; i < 4; ++i) Report(iResults, std::to_string(ReadKey()));
+  CPtyChild child([] {
+    Report(StdinIsTerminal() ? "tty" : "no tty");
+    for (int i = 0; i < 4; ++i) Report(std::to_string(ReadKey()));
     std::string sLine;
     const bool bOk = ReadTerminalLine(sLine, false);
-    Report(iResults, (bOk ? "ok:" : "eof:") + ToUtf8(sLine));
+    Report((bOk ? "ok:" : "eof:") + ToUtf8(sLine));
     termios t{};
     ::tcgetattr(0, &t);
-    Report(iResults, (t.c_lflag & ECHO) && (t.c_lflag & ICANON) ? "restored" : "raw");
+    Report((t.c_lflag & ECHO) && (t.c_lflag & ICANON) ? "restored" : "raw");
     ::signal(SIGHUP, SIG_IGN);   // the hang-up below is to end the input, not the process
-    Report(iResults, std::to_string(ReadKey()));
+    Report(std::to_string(ReadKey()));
+    return 0;
   });
-  EXPECT_EQ("tty", child.Result());
+  EXPECT_EQ("tty", child.ResultLine());
   const char* keys[] = {"f", "\r", "\x1b[B", "ä"};
   const int expected[] = {'f', KEY_ENTER, KEY_DOWN, 0xE4};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(child.WaitForMode(false));
-    child.Type(keys[i]);
-    EXPECT_EQ(std::to_string(expected[i]), child.Result()) << i;
+    child.Send(keys[i]);
+    EXPECT_EQ(std::to_string(expected[i]), child.ResultLine()) << i;
   }
   ASSERT_TRUE(child.WaitForMode(true));
-  child.Type("geheim\r");
-  EXPECT_EQ("ok:geheim", child.Result());
-  EXPECT_EQ("restored", child.Result());
+  child.Send("geheim\r");
+  EXPECT_EQ("ok:geheim", child.ResultLine());
+  EXPECT_EQ("restored", child.ResultLine());
   const std::string sScreen = child.Screen();
   EXPECT_EQ(std::string::npos, sScreen.find('f')) << sScreen;
   EXPECT_EQ(std::string::npos, sScreen.find("geheim")) << sScreen;
   EXPECT_NE(std::string::npos, sScreen.find('\n'));   // the line end shown for the hidden line
   ASSERT_TRUE(child.WaitForMode(false));
-  child.CloseMaster();   // the terminal hangs up: end of input
-  EXPECT_EQ(std::to_string(KEY_EOF), child.Result());
+  child.CloseTerminal();   // the terminal hangs up: end of input
+  EXPECT_EQ(std::to_string(KEY_EOF), child.ResultLine());
 }
 
 TEST(TerminalPty, CtrlCRestoresTheTerminalBeforeTheProcessEnds) {
-  CPtyChild child([](int iResults) {
-    Report(iResults, "reading");
-    Report(iResults, std::to_string(ReadKey()));
+  CPtyChild child([] {
+    Report("reading");
+    Report(std::to_string(ReadKey()));
+    return 0;
   });
-  EXPECT_EQ("reading", child.Result());
+  EXPECT_EQ("reading", child.ResultLine());
   ASSERT_TRUE(child.WaitForMode(false));
-  child.Type("\x03");
-  const int iStatus = child.Wait();
-  EXPECT_TRUE(WIFSIGNALED(iStatus));
-  EXPECT_EQ(SIGINT, WTERMSIG(iStatus));
+  child.Send("\x03");
+  EXPECT_EQ(128 + SIGINT, child.Wait()) << "ended by the signal";
   const termios t = child.Mode();
   EXPECT_TRUE(t.c_lflag & ECHO);
   EXPECT_TRUE(t.c_lflag & ICANON);

@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,9 +82,8 @@ TEST(StringList, IndexChecksAndObjects) {
 }
 
 TEST(StringList, FilesKeepWindows1252AndCrLf) {
-  char szDir[] = "/tmp/velqor-sl-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(szDir));
-  const std::string sFile = std::string(szDir) + "/list.txt";
+  const CTempDir dir;
+  const std::string sFile = dir.File("list.txt");
   TStringList sl;
   sl.Add(Cp1252("Grüße"));
   sl.Add("zwei");
@@ -96,9 +94,8 @@ TEST(StringList, FilesKeepWindows1252AndCrLf) {
   TStringList back;
   back.LoadFromFile(sFile);
   EXPECT_EQ(Lines(sl), Lines(back));
-  EXPECT_THROW(back.LoadFromFile(std::string(szDir) + "/missing.txt"), EInOutError);
-  EXPECT_THROW(back.SaveToFile(std::string(szDir) + "/no/such/dir.txt"), EInOutError);
-  std::filesystem::remove_all(szDir);
+  EXPECT_THROW(back.LoadFromFile(dir.File("missing.txt")), EInOutError);
+  EXPECT_THROW(back.SaveToFile(dir.File("no/such/dir.txt")), EInOutError);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "tests/support/ProcessState.h"
+
+#include "common/Globals.h"
+#include "common/Translation.h"
+#include "config/KontoArten.h"
+#include "config/SystemConfig.h"
+#include "db/DbConnect.h"
+#include "db/DbMessages.h"
+#include "db/DbSeams.h"
+#include "db/ProcessEnd.h"
+#include "db/SqlLayerInternal.h"
+#include "forms/InputModes.h"
+#include "forms/Rights.h"
+#include "log/GlobalMessageBox.h"
+#include "log/MessageBox.h"
+#include "log/SysLog.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/sqlclient/SqlFaults.h"
+#include "terminal/TermLeseFilter.h"
+
+void GResetProcessState() {
+  g_Qalmo = TQalmoSettings();
+  iConfDatabaseType = 0;
+  g_sStartDir.clear();
+  g_sProgramTitle.clear();
+  g_sDbName.clear();
+  g_dCurrentBnr = 0;
+  g_sCurrentUser.clear();
+  g_sCurrentPassword.clear();
+  g_bDbConnectionLost = false;
+  g_bTerminating = false;
+  g_bUnattended = false;
+
+  g_slTranslation.Clear();
+  g_slLanguages.Clear();
+  g_aslLanguage.clear();
+  g_iSprache = 0;
+
+  // The box stays (the process owns it), but without a messages log: the log's folder goes
+  // with the test.
+  if (GlobalMessageBox != nullptr) {
+    GlobalMessageBox->FormClose();
+    GlobalMessageBox->AdoptMessageLog(nullptr);
+    GlobalMessageBox->m_iLogIndex = 0;
+    GlobalMessageBox->m_pfnPoll = nullptr;
+  }
+  g_pfnAlarmInsert = nullptr;
+  g_fnSysLogBeforeCreateDir = nullptr;
+  g_pStatusBar = nullptr;
+  g_pStatusLog = nullptr;
+
+  g_iTransactionDepth = 0;
+  g_pfnDbMessageBox = nullptr;
+  g_pfnDbProcessEnd = nullptr;
+  g_pfnDbShowException = nullptr;
+
+  g_SysConfig = TSysConfig();
+  g_KontoArten = TKontoArten();
+  g_pTermLeseFilter.reset();
+
+  g_bRightsOff = false;
+  g_sAdminName.clear();
+  g_sPasswordKey.clear();
+  g_bNoCoop4Augen = false;
+  g_bHoursDecimal = false;
+  g_iHourSecondsMode = 0;
+
+  SetClock({});
+  SetSleep({});
+  SetSqlFailAfter(-1);
+}
