@@ -13,6 +13,7 @@
 #include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
+#include "db/SqlTransaction.h"
 #include "log/MessageBox.h"
 #include "platform/text/Text.h"
 
@@ -26,52 +27,6 @@ const char* const FEIERTAGE_UNWRITTEN_TEXT =
     "Feiertagskalender: %n Feiertage konnten nicht gespeichert werden. Bitte prüfen, ob die "
     "Datenbank beschreibbar ist und ihr Datenträger Platz hat, dann die Prüfung wiederholen "
     "(Taste f); die fehlenden Jahre werden dabei ergänzt.";
-
-// Closes a shared memory table on every way out of the routine that opened it.
-class TCloseOnExit {
-public:
-  explicit TCloseOnExit(TMemTable& table) : m_Table(table) {}
-  ~TCloseOnExit() {
-    try {
-      GSqlClose(&m_Table);
-    } catch (...) {
-      // Closing a memory table touches no database; nothing may escape a destructor.
-    }
-  }
-  TCloseOnExit(const TCloseOnExit&) = delete;
-  TCloseOnExit& operator=(const TCloseOnExit&) = delete;
-
-private:
-  TMemTable& m_Table;
-};
-
-// One transaction of the query layer around the statements of a region-year; rolled back on
-// every way out that did not commit.
-class CYearTransaction {
-public:
-  CYearTransaction() { GSqlTransactionStart(); }
-  ~CYearTransaction() { Rollback(); }
-  CYearTransaction(const CYearTransaction&) = delete;
-  CYearTransaction& operator=(const CYearTransaction&) = delete;
-
-  // Raises when the database refuses the commit; the transaction is still open then.
-  void Commit() {
-    if (m_bOpen) GSqlTransactionCommit();
-    m_bOpen = false;
-  }
-  void Rollback() noexcept {
-    if (!m_bOpen) return;
-    m_bOpen = false;
-    try {
-      GSqlTransactionRollback();
-    } catch (...) {
-      // The layer ignores rollback errors; nothing may escape a destructor.
-    }
-  }
-
-private:
-  bool m_bOpen = true;
-};
 
 bool RowExists(TQRNkbmMemTable& qCheck, TDateTime dDate, const std::string& sRegion) {
   GSqlOpenShared(qCheck, "select count(DATUM) ANZ from PZKALEND where" +
@@ -165,8 +120,8 @@ int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError)
 
   TQRNkbmMemTable& qRegions = SysDS->m_qDiverse;
   TQRNkbmMemTable& qCount = SysDS->m_qDiverse2;
-  TCloseOnExit closeRegions(qRegions);
-  TCloseOnExit closeCount(qCount);
+  CSharedTableGuard closeRegions(qRegions);
+  CSharedTableGuard closeCount(qCount);
 
   GSqlOpenShared(qRegions, "select * from PZBUNDES");
   int iUnwritten = 0;
@@ -193,10 +148,11 @@ int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string*
   while (nRows < FEIERTAGE_SLOTS && adDates[nRows] != 0.0) ++nRows;
 
   TQRNkbmMemTable& qCheck = SysDS->m_qDiverse2;
-  TCloseOnExit closeCheck(qCheck);
+  CSharedTableGuard closeCheck(qCheck);
   // The whole region-year or nothing: a year cut short (a kill, a full disk) would otherwise
   // keep enough rows to count as done and never be completed.
-  CYearTransaction year;
+  // A year whose transaction cannot begin is still written, row by row.
+  CSqlTransaction year(TBeginFailure::RunWithout);
   for (int i = 0; i < nRows; ++i) {
     std::string sError;
     GSqlExec(GFeiertageInsertSql(adDates[i], sRegion, asDayTypes[i], asNames[i]), true, true,

@@ -37,9 +37,9 @@ void FixFormatSettings() {
 }
 
 void OpenMessageReporting() {
-  // Message reporting must create its box afresh, with the console's flags (the process keeps
-  // owning any earlier one).
-  GlobalMessageBox = nullptr;
+  // Message reporting starts afresh with the console's flags: a box that an earlier message
+  // created (with its log and browse list) is replaced and destroyed.
+  GRecreateGlobalMessageBox();
   GMessageLogOpen(MSGBOX_MODELESS, "DeduDor", nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "db/ClientParams.h"
 #include "db/DataModules.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 #include "db/DriverTable.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlConnection.h"

@@ -7,7 +7,6 @@
 // Texts (Windows-1252) and the process-wide settings come from common/Globals.h. Main thread;
 // no lock of its own (the query layer calls the check while it holds g_csSql).
 
-#include <functional>
 #include <string>
 
 class TSQLConnection;
@@ -32,15 +31,11 @@ bool GDbConnect(bool bShowErrors);
 // false at once when g_bDbConnectionLost or g_bTerminating is set. Otherwise runs
 // "select DUMMY from DUAL" on GlobalDS->m_qExceptionTestDbx and returns true when it
 // succeeds. When it fails: sets g_bDbConnectionLost, reports the failure (unattended: a
-// message with MSG_NOALARM; otherwise g_pfnDbShowException and the text appended, without a
+// message with MSG_NOALARM; otherwise g_pfnDbShowException (db/DbSeams.h) and the text appended, without a
 // line end, to g_sStartDir/g_sProgramTitle + "Terminate.log" — in the current directory while
 // g_sStartDir is empty), sets g_bTerminating and ends the process with exit code 2
 // (GDbEndProcess, db/ProcessEnd.h); it does not return then.
 bool GDbConnectCheck();
-
-// The platform's exception dialog: shows the text of an exception that ends the program.
-// Empty: the text goes to standard error as one line (UTF-8).
-extern std::function<void(const std::string& sText)> g_pfnDbShowException;
 
 // The full path of "Terminate.log" as GDbConnectCheck writes it.
 std::string GTerminateLogName();

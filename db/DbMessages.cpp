@@ -1,5 +1,6 @@
 #include "db/DbMessages.h"
 
+#include "db/DbSeams.h"
 #include "log/MessageBox.h"
 
 std::function<int(const std::string&, int)> g_pfnDbMessageBox;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a select through one of the data modules' shared memory tables (m_qDiverse ...):
-// opened, read, and closed again on every way out, so that the next routine finds it closed.
+// opened, read, and closed again on every way out (CSharedTableGuard), so that the next
+// routine finds it closed.
 //
 // Such a table has no fields of its own: each select brings its columns, as the platform's
 // datasets dropped the fields they had created from a result when they were closed. The
@@ -30,18 +31,43 @@ inline void GSqlOpenShared(TQRNkbmMemTable& q, const std::string& sSql, bool bRa
   q.SqlOpen(sSql, bRaise, bQuiet);
 }
 
+// Closes a shared table on every way out of the scope that used it, however often the table
+// was opened in between. Close() closes it at the end of the normal way with GSqlClose, whose
+// report and abort reach the caller; otherwise the destructor closes it and passes nothing on
+// (closing a memory table touches no database, and an error on the way out is already under
+// way).
+class CSharedTableGuard {
+public:
+  explicit CSharedTableGuard(TMemTable& table) : m_Table(table) {}
+  ~CSharedTableGuard() {
+    if (m_bClosed) return;
+    try {
+      GSqlClose(&m_Table);
+    } catch (...) {
+      // Nothing may escape a destructor.
+    }
+  }
+  CSharedTableGuard(const CSharedTableGuard&) = delete;
+  CSharedTableGuard& operator=(const CSharedTableGuard&) = delete;
+
+  void Close() {
+    m_bClosed = true;
+    GSqlClose(&m_Table);
+  }
+
+private:
+  TMemTable& m_Table;
+  bool m_bClosed = false;
+};
+
 // Opens sSql into q (flags as GSqlOpen), runs body() on the open table and closes it with
-// GSqlClose. When the open or the body raises, the table is closed directly and the error
+// GSqlClose. When the open or the body raises, the guard closes the table and the error
 // propagates.
 template <typename TBody>
 void GWithSharedTable(TQRNkbmMemTable& q, const std::string& sSql, bool bRaise, bool bQuiet,
                       TBody body) {
-  try {
-    GSqlOpenShared(q, sSql, bRaise, bQuiet);
-    body();
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  GSqlClose(&q);
+  CSharedTableGuard guard(q);
+  GSqlOpenShared(q, sSql, bRaise, bQuiet);
+  body();
+  guard.Close();
 }

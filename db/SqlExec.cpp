@@ -7,6 +7,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlStatementFixes.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct TExecCall {
       }
       GDbMessage(sError, MB_DBNOTICE);
       GDbMessage("Deadlock oder Timeout, wiederhole...", MB_DBNOTICE);
-      GDbWait(DEADLOCK_WAIT_MS);
+      SleepMs(DEADLOCK_WAIT_MS);
       return true;
     }
     GSqlHandleError(sError, bRaise, bQuiet);

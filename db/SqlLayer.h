@@ -50,7 +50,7 @@ bool GSqlClose(TMemTable* pTable);
 // (0 for a text of blanks, which leaves psError alone, and after an error). Deadlocks and lock
 // timeouts (by the client's codes, see GSqlIsLockConflict in db/SqlLayerInternal.h; a
 // transaction that could not begin for a lock counts as such an attempt) are shown with
-// "Deadlock oder Timeout, wiederhole..." and repeated after 100 ms (GDbWait); the 11th in a
+// "Deadlock oder Timeout, wiederhole..." and repeated after 100 ms (SleepMs); the 11th in a
 // row ends the program with exit code 2 after "Deadlock konnte nicht aufgelöst werden,
 // Programm wird beendet!". A driver message with "ORA-00000" counts as success (0 rows) once
 // the commit succeeds; a failing commit is the statement's error, the level is rolled back and

@@ -69,25 +69,34 @@ int GSqlTransactionRollback() {
   return --g_iTransactionDepth;
 }
 
-CSqlTransaction::CSqlTransaction() {
+CSqlTransaction::CSqlTransaction(TBeginFailure eFailure) {
   TSQLConnection* pConnection = GSqlConnection();
   if (g_iTransactionDepth != 0 || !pConnection || !pConnection->Connected() || pConnection->InTransaction())
     return;
-  Start([](const Exception&) { return true; });
+  try {
+    Start([](const Exception&) { return true; });
+  } catch (const Exception&) {
+    if (eFailure == TBeginFailure::Raise) throw;
+    // The depth stays 0: each statement of the work opens and commits its own.
+    return;
+  }
   m_bOwned = true;
 }
 
-CSqlTransaction::~CSqlTransaction() {
-  if (!m_bOwned) return;
-  try {
-    GSqlTransactionRollback();
-  } catch (...) {
-    // A rollback that fails has nothing left to undo; the work's own error is on its way.
-  }
-}
+CSqlTransaction::~CSqlTransaction() { Rollback(); }
 
 void CSqlTransaction::Commit() {
   if (!m_bOwned) return;
   GSqlTransactionCommit();
   m_bOwned = false;
+}
+
+void CSqlTransaction::Rollback() noexcept {
+  if (!m_bOwned) return;
+  m_bOwned = false;
+  try {
+    GSqlTransactionRollback();
+  } catch (...) {
+    // A rollback that fails has nothing left to undo; the work's own error is on its way.
+  }
 }

@@ -107,8 +107,10 @@ TMessageBoxWindow::TMessageBoxWindow(TGlobalMessageBox& box, QWidget* pParent)
   setTabOrder(SpeedButtonDown, SpeedButtonUp);
 }
 
-int TMessageBoxWindow::TextWidth(const std::string& sText) const {
-  return QFontMetrics(font()).horizontalAdvance(GToQString(sText));
+std::function<int(const std::string&)> TMessageBoxWindow::TextWidth() const {
+  return [formFont = font()](const std::string& sText) {
+    return QFontMetrics(formFont).horizontalAdvance(GToQString(sText));
+  };
 }
 
 void TMessageBoxWindow::Render() {

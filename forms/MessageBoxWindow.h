@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "log/MessageBoxView.h"
@@ -26,8 +27,9 @@ public:
 
   // Takes over everything the model says: caption, icon, counters, text, buttons, size.
   void Render();
-  // Width of a text on the form's canvas, in pixels: the model's text width.
-  int TextWidth(const std::string& sText) const;
+  // The model's text width: a text's width on the form's canvas, in pixels. It measures with
+  // a copy of the form's font, so it stays valid when the window goes.
+  std::function<int(const std::string&)> TextWidth() const;
 
   // The poll timer of a modal display (2000 ms, running only then) and its tick.
   QTimer* Timer1() const { return m_pTimer1; }

@@ -39,7 +39,7 @@ bool GInstallQtDialogs() {
   TMessageBoxWindow& window = g_pQtView->Window(box);
   // The model lays the box out with the real font and screen.
   g_pfnTerminalTextWidth = box.m_pfnTextWidth;
-  box.m_pfnTextWidth = [&window](const std::string& sText) { return window.TextWidth(sText); };
+  box.m_pfnTextWidth = window.TextWidth();
   if (const QScreen* pScreen = QGuiApplication::primaryScreen()) {
     box.m_iScreenHeight = pScreen->availableGeometry().height();
     box.m_iPixelsPerInch = static_cast<int>(pScreen->logicalDotsPerInch());

@@ -24,16 +24,9 @@ const char* const ENCODE_FAILED = "Fehler bei GEncodePassword";
 // same table, so each query starts without fields.
 class CCheckQuery {
 public:
-  explicit CCheckQuery(const std::string& sSql) : m_Table(Table()) { GSqlOpenShared(m_Table, sSql); }
-  ~CCheckQuery() {
-    try {
-      GSqlClose(&m_Table);
-    } catch (...) {
-      // Closing a memory table only drops its records; an error here has been reported.
-    }
+  explicit CCheckQuery(const std::string& sSql) : m_Table(Table()), m_Close(m_Table) {
+    GSqlOpenShared(m_Table, sSql);
   }
-  CCheckQuery(const CCheckQuery&) = delete;
-  CCheckQuery& operator=(const CCheckQuery&) = delete;
 
   bool Found() const { return m_Table.Active() && !m_Table.IsEmpty(); }
   TField& Field(const char* pszName) const { return m_Table.FieldByName(pszName); }
@@ -45,6 +38,7 @@ private:
     return QalmoDS->m_qBCheckPerm;
   }
   TQRNkbmMemTable& m_Table;
+  CSharedTableGuard m_Close;
 };
 
 bool IsAdminFunction(const std::string& sProgram) {

@@ -10,11 +10,9 @@
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 
-TGlobalMessageBox* GlobalMessageBox = nullptr;
-
 namespace {
 
-std::unique_ptr<TGlobalMessageBox> g_pOwnedMessageBox;
+std::unique_ptr<TGlobalMessageBox> g_pMessageBox;
 
 constexpr int kLineHeight = 14;
 constexpr int kHeightBase = 130;
@@ -41,12 +39,22 @@ const std::vector<TStandardButton> kStandardButtons[] = {
 
 }  // namespace
 
+const std::unique_ptr<TGlobalMessageBox>& GlobalMessageBox = g_pMessageBox;
+
 TGlobalMessageBox& GCreateGlobalMessageBox() {
-  if (GlobalMessageBox == nullptr) {
-    g_pOwnedMessageBox = std::make_unique<TGlobalMessageBox>();
-    GlobalMessageBox = g_pOwnedMessageBox.get();
+  if (!g_pMessageBox) g_pMessageBox = std::make_unique<TGlobalMessageBox>();
+  return *g_pMessageBox;
+}
+
+TGlobalMessageBox& GRecreateGlobalMessageBox() {
+  auto pFresh = std::make_unique<TGlobalMessageBox>();
+  if (g_pMessageBox) {
+    pFresh->m_iScreenHeight = g_pMessageBox->m_iScreenHeight;
+    pFresh->m_iPixelsPerInch = g_pMessageBox->m_iPixelsPerInch;
+    pFresh->m_pfnTextWidth = g_pMessageBox->m_pfnTextWidth;
   }
-  return *GlobalMessageBox;
+  g_pMessageBox = std::move(pFresh);
+  return *g_pMessageBox;
 }
 
 TGlobalMessageBox::TGlobalMessageBox() {

@@ -6,8 +6,9 @@
 // (the terminal view of the console, a widget view of GUI programs) only draw it and report
 // what the user chose. Geometry is in pixels of a 96 dpi screen, as the form was designed.
 //
-// The instance GlobalMessageBox is created once (GMessageLogOpen or the first message) and
-// lives until the process ends. Main thread only.
+// The instance GlobalMessageBox is created by GMessageLogOpen or the first message; a program
+// that must start its reporting afresh replaces it with GRecreateGlobalMessageBox. The process
+// owns it until it ends. Main thread only.
 
 #include <array>
 #include <functional>
@@ -116,7 +117,12 @@ private:
   std::unique_ptr<CSysLog> m_pOwnedLog;
 };
 
-// The form, empty until created.
-extern TGlobalMessageBox* GlobalMessageBox;
-// Creates GlobalMessageBox when it does not exist yet; the process owns it from then on.
+// The form, empty until created. Only the two routines below create or replace it.
+extern const std::unique_ptr<TGlobalMessageBox>& GlobalMessageBox;
+// Creates GlobalMessageBox when it does not exist yet.
 TGlobalMessageBox& GCreateGlobalMessageBox();
+// Replaces GlobalMessageBox by a fresh box: no messages log, no flags, no browse list. The
+// earlier box is destroyed, its log closed with it; whoever held on to it (a view's window)
+// must take the new one. What the view had set about the screen carries over, so that a
+// window view keeps laying out with its font.
+TGlobalMessageBox& GRecreateGlobalMessageBox();

@@ -111,7 +111,6 @@ bool CSysLog::BeginTurn(const std::string& sLine) {
   TRetryPolicy policy;
   policy.iAttempts = OPEN_ATTEMPTS;
   policy.iWaitMs = OPEN_WAIT_MS;
-  policy.fnSleep = m_fnSleep;
   policy.fnOnFailure = [&](int, int iError) {
     if (!g_Qalmo.diagnosemodus) return;
     ReportOsError(iError);

@@ -69,9 +69,6 @@ public:
   const std::string& FileName() const { return m_sFileName; }
   const std::string& Prefix() const { return m_sPrefix; }
 
-  // Replaces the 10 ms wait between open attempts (tests count attempts or release a lock
-  // from it). An empty function restores the real wait.
-  void SetRetryWait(std::function<void(int iMilliseconds)> fnSleep) { m_fnSleep = std::move(fnSleep); }
   // Replaces the rotation size of 2 MiB, so that tests see many rotations after a few lines.
   void SetRotationSize(int64_t iBytes) { m_iMaxSize = iBytes; }
 
@@ -90,7 +87,6 @@ private:
   // Writes still to pass before the size is examined again: 0 but after a failed rotation.
   int32_t m_iWriteCount = 0;
   int64_t m_iMaxSize;
-  std::function<void(int)> m_fnSleep;
   TSharedFile m_File;
   std::string m_sBuffer;
 };

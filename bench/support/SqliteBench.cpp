@@ -10,6 +10,7 @@
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 
 void BenchCheck(int iRc, sqlite3* pDb, const std::string& sWhat) {
   if (iRc != SQLITE_OK && iRc != SQLITE_DONE && iRc != SQLITE_ROW)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -42,6 +43,11 @@ void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
 std::function<TDateTime()>& Clock() {
   static std::function<TDateTime()> fnClock;
   return fnClock;
+}
+
+std::function<void(int)>& Sleeper() {
+  static std::function<void(int)> fnSleep;
+  return fnSleep;
 }
 
 TDateTime SystemNow() {
@@ -186,3 +192,13 @@ TDateTime Now() {
 TDateTime Date() { return DateOf(Now()); }
 
 void SetClock(std::function<TDateTime()> fnClock) { Clock() = std::move(fnClock); }
+
+void SleepMs(int iMilliseconds) {
+  if (const auto& fnSleep = Sleeper()) {
+    fnSleep(iMilliseconds);
+    return;
+  }
+  if (iMilliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(iMilliseconds));
+}
+
+void SetSleep(std::function<void(int)> fnSleep) { Sleeper() = std::move(fnSleep); }

@@ -47,6 +47,11 @@ TDateTime Now();
 TDateTime Date();
 // Replaces the clock (tests); an empty function restores the system clock.
 void SetClock(std::function<TDateTime()> fnClock);
+// Every pause of the program (the waits between retries of a locked file or a deadlocked
+// statement) goes through SleepMs, so that tests, as with the clock, can count the waits or
+// act in them instead of sleeping. SetSleep replaces the sleep; an empty function restores it.
+void SleepMs(int iMilliseconds);
+void SetSleep(std::function<void(int iMilliseconds)> fnSleep);
 
 // Pattern formatting: yyyy yy mm m dd d hh h nn n ss s zzz, 'quoted' or "quoted" literals,
 // '/' the date separator and ':' the time separator of FormatSettings; "mm" right after

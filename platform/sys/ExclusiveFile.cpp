@@ -13,9 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 TExclusiveFile::~TExclusiveFile() { Close(); }
 
 TExclusiveFile::TExclusiveFile(TExclusiveFile&& other) noexcept
@@ -53,10 +50,6 @@ int64_t TExclusiveFile::Size() const {
     RaiseOsError(TOsErrorKind::InOut, m_iFd < 0 ? EBADF : errno,
                  Cp1252("Größe der Datei '") + m_sFileName + "' nicht lesbar");
   return static_cast<int64_t>(st.st_size);
-}
-
-void SleepMs(int iMilliseconds) {
-  if (iMilliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(iMilliseconds));
 }
 
 namespace {

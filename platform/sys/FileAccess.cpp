@@ -2,6 +2,7 @@
 
 #include "platform/sys/FileAccess.h"
 
+#include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
 
 #include <cerrno>
@@ -84,10 +85,7 @@ bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bSto
     iErr = errno;
     if (bStop) break;
     if (policy.fnOnFailure) policy.fnOnFailure(iAttempt, iErr);
-    if (iAttempt < policy.iAttempts) {
-      if (policy.fnSleep) policy.fnSleep(policy.iWaitMs);
-      else SleepMs(policy.iWaitMs);
-    }
+    if (iAttempt < policy.iAttempts) SleepMs(policy.iWaitMs);
   }
   if (piLastError) *piLastError = iErr;
   return false;

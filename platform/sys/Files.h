@@ -96,13 +96,12 @@ void RemoveStaleTempFiles(const std::string& sName);
 
 // --- exclusive access ----------------------------------------------------------------------
 
-// How often and how long to try. fnSleep does the waiting (tests pass one that only counts);
+// How often and how long to try; the waits go through SleepMs (platform/datetime/DateTime.h).
 // fnOnFailure, when set, is called after each failed attempt with its number (1-based) and
 // errno, before the wait.
 struct TRetryPolicy {
   int iAttempts = 10;
   int iWaitMs = 10;
-  std::function<void(int iMilliseconds)> fnSleep;           // empty: a real sleep
   std::function<void(int iAttempt, int iError)> fnOnFailure;
   // The name is already the one on disk (ResolveFileName): a writer that opens the same file
   // again and again skips the case-insensitive lookup.
@@ -191,6 +190,3 @@ private:
   int64_t m_iSize = 0;
   bool m_bLocked = false;
 };
-
-// A real sleep of the given milliseconds (the default wait of every retry loop).
-void SleepMs(int iMilliseconds);

@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
@@ -30,7 +31,7 @@ void CConfigTest::SetUp() {
     throw std::runtime_error("the database layer ended the program, exit code " +
                              std::to_string(iCode));
   };
-  g_pfnDbWait = [](int) {};
+  SetSleep([](int) {});
 }
 
 void CConfigTest::TearDown() {

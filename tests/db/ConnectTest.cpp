@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "log/SysLog.h"

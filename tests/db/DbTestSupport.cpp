@@ -7,7 +7,9 @@
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
+#include "platform/datetime/DateTime.h"
 #include "tests/support/ProcessState.h"
 
 std::string TestFileText(const std::string& sFile) {
@@ -40,7 +42,7 @@ void CDbTest::SetUp() {
     m_aMessages.emplace_back(sText, iFlags);
     return 1;
   };
-  g_pfnDbWait = [this](int iMs) { m_aWaits.push_back(iMs); };
+  SetSleep([this](int iMs) { m_aWaits.push_back(iMs); });
   g_pfnDbProcessEnd = [](int iCode) { throw TProcessEnded{iCode}; };
   g_pfnDbShowException = [this](const std::string& sText) { m_aShownExceptions.push_back(sText); };
   GCreateDataModules();

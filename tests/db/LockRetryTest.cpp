@@ -7,6 +7,8 @@
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
+#include "db/SqlTransaction.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 
@@ -36,10 +38,10 @@ const char* const kInsert = "insert into PZBUNDES(BUNDESLAND) values('BA')";
 }  // namespace
 
 TEST_F(CLockRetryTest, LockTimeoutIsRepeatedUntilTheOtherWriterIsDone) {
-  g_pfnDbWait = [this](int iMs) {
+  SetSleep([this](int iMs) {
     m_aWaits.push_back(iMs);
     if (m_aWaits.size() == 2) m_pOther->Commit();
-  };
+  });
   EXPECT_EQ(GSqlExec(kInsert), 1);
   EXPECT_EQ(m_aWaits, (std::vector<int>{100, 100}));
   EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 2);
@@ -70,10 +72,10 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   // A temporary table needs no lock of the file: only the statement's transaction waits for
   // the other writer, and that wait counts as the attempt; the statement never runs without it.
   QalmoDS->m_dbExpressQalmo.ExecuteDirect("create temp table SCRATCH (V integer)");
-  g_pfnDbWait = [this](int iMs) {
+  SetSleep([this](int iMs) {
     m_aWaits.push_back(iMs);
     if (m_aWaits.size() == 1) m_pOther->Commit();
-  };
+  });
   EXPECT_EQ(GSqlExec("insert into SCRATCH values (1)"), 1);
   EXPECT_EQ(m_aWaits, std::vector<int>{100});
   EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 1);
@@ -82,7 +84,7 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   m_aWaits.clear();
   m_pOther->StartTransaction();
   m_pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HB')");
-  g_pfnDbWait = [this](int iMs) { m_aWaits.push_back(iMs); };
+  SetSleep([this](int iMs) { m_aWaits.push_back(iMs); });
   int iExitCode = -1;
   try {
     GSqlExec("insert into SCRATCH values (2)", true, true);
@@ -95,4 +97,17 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   std::unique_ptr<ISqlResult> pResult = QalmoDS->m_dbExpressQalmo.OpenResult("select count(*) from SCRATCH");
   ASSERT_TRUE(pResult->Next());
   EXPECT_EQ(pResult->Value(0).AsInteger(), 1);
+}
+
+TEST_F(CLockRetryTest, ATransactionThatCannotBeginRaisesOrLeavesTheWorkToItsStatements) {
+  EXPECT_THROW({ CSqlTransaction work; }, Exception);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+
+  CSqlTransaction work(TBeginFailure::RunWithout);
+  EXPECT_FALSE(work.Owned());
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  m_pOther->Commit();
+  EXPECT_EQ(GSqlExec(kInsert), 1);
+  work.Rollback();
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2") << "each statement committed its own";
 }

@@ -12,6 +12,7 @@
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
@@ -149,10 +150,10 @@ TEST_F(COdbcLayerTest, PostgresDeadlockIsRepeatedAndResolved) {
       sOtherError = e.Message();
     }
   });
-  g_pfnDbWait = [&](int iMs) {
+  SetSleep([&](int iMs) {
     m_aWaits.push_back(iMs);
     if (other.joinable()) other.join();   // the other program has finished before we repeat
-  };
+  });
   EXPECT_EQ(GSqlExec("update DL set V = V + 1"), 2);
   if (other.joinable()) other.join();
   EXPECT_EQ(sOtherError, "");
@@ -203,10 +204,10 @@ TEST_F(COdbcLayerTest, SqliteOdbcLockConflictsByTheirCodes) {
   std::unique_ptr<ISqlConnection> pOther = OtherConnection(50);
   pOther->StartTransaction();
   pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HH')");
-  g_pfnDbWait = [&](int iMs) {
+  SetSleep([&](int iMs) {
     m_aWaits.push_back(iMs);
     if (m_aWaits.size() == 2) pOther->Commit();
-  };
+  });
   EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')"), 1);
   EXPECT_EQ(m_aWaits, (std::vector<int>{100, 100}));
   EXPECT_EQ(MessagesContaining("database is locked"), 2);

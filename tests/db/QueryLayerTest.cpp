@@ -7,6 +7,7 @@
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLayerInternal.h"
 #include "db/SqlLiterals.h"

@@ -6,6 +6,7 @@
 #include "config/SystemConfig.h"
 #include "db/DbConnect.h"
 #include "db/DbMessages.h"
+#include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "db/SqlLayerInternal.h"
 #include "forms/InputModes.h"
@@ -50,7 +51,6 @@ void GResetProcessState() {
 
   g_iTransactionDepth = 0;
   g_pfnDbMessageBox = nullptr;
-  g_pfnDbWait = nullptr;
   g_pfnDbProcessEnd = nullptr;
   g_pfnDbShowException = nullptr;
 
@@ -66,5 +66,6 @@ void GResetProcessState() {
   g_iHourSecondsMode = 0;
 
   SetClock({});
+  SetSleep({});
   SetSqlFailAfter(-1);
 }

@@ -30,15 +30,14 @@ class HolidayCalendarTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
-    // The box keeps its messages log; a fresh one (made by the next message) logs into this
-    // test's folder.
-    GlobalMessageBox = nullptr;
+    // A fresh box, without the messages log an earlier test's box may have in its folder.
+    GRecreateGlobalMessageBox();
     ConnectEmbedded();
     m_Shown.iDefaultAnswer = ID_YES;
   }
   void TearDown() override {
     SetClock(nullptr);
-    GlobalMessageBox = nullptr;
+    GRecreateGlobalMessageBox();
     CDbTest::TearDown();
   }
 

@@ -215,4 +215,33 @@ TEST_F(MessageReportingTest, LogOnlyWithoutSuppliedLogWritesNothingAndReturns1) 
   EXPECT_EQ(GlobalMessageBox->m_pMessageLog, nullptr);
 }
 
+TEST_F(MessageReportingTest, RecreatedBoxStartsAfreshButKeepsWhatTheViewSetUp) {
+  Open(MSGBOX_MODELESS);
+  for (const char* psz : {"eins", "zwei"}) GMessageBox(psz, 0x40);
+  GlobalMessageBox->m_iScreenHeight = 600;
+  GlobalMessageBox->m_iPixelsPerInch = 120;
+  GlobalMessageBox->m_pfnTextWidth = [](const std::string& s) { return static_cast<int>(s.size()) * 9; };
+
+  TGlobalMessageBox& box = GRecreateGlobalMessageBox();
+  EXPECT_EQ(&box, GlobalMessageBox.get());
+  EXPECT_EQ(box.m_pMessageLog, nullptr);
+  EXPECT_EQ(box.m_iBoxFlags, 0);
+  EXPECT_EQ(box.m_sProgramName, "");
+  EXPECT_EQ(box.m_slLog.Count(), 0);
+  EXPECT_EQ(box.m_iScreenHeight, 600);
+  EXPECT_EQ(box.m_iPixelsPerInch, 120);
+  EXPECT_EQ(box.m_pfnTextWidth("abc"), 27);
+
+  // Opened again, it reads the same log on.
+  Open(MSGBOX_MODELESS);
+  GMessageBox("drei", 0x40);
+  EXPECT_EQ(LogLines().size(), 3u);
+  EXPECT_EQ(GlobalMessageBox->m_iMsgCnt, 3);
+
+  const TGlobalMessageBox defaults;   // the next tests lay out with the model's own measures
+  GlobalMessageBox->m_iScreenHeight = defaults.m_iScreenHeight;
+  GlobalMessageBox->m_iPixelsPerInch = defaults.m_iPixelsPerInch;
+  GlobalMessageBox->m_pfnTextWidth = defaults.m_pfnTextWidth;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "log/GlobalMessageBox.h"
 #include "log/SysLog.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
@@ -47,11 +48,12 @@ TEST_F(SysLogLock, RetryWindowAgainstHeldLock) {
     TExclusiveFile holder = OpenExclusive(log.FileName(), once);
     ASSERT_TRUE(holder.IsOpen());
     int iWaits = 0;
-    log.SetRetryWait([&](int iMilliseconds) {
+    SetSleep([&](int iMilliseconds) {
       EXPECT_EQ(iMilliseconds, 10);
       if (++iWaits == c.iReleaseAfterWaits) holder.Close();
     });
     const std::string sLine = log.Write("eins");
+    SetSleep(nullptr);
     holder.Close();
     EXPECT_EQ(iWaits, c.bWritten ? c.iReleaseAfterWaits : 9) << "10 attempts, a wait between two";
     EXPECT_EQ(ReadAll(log.FileName()), c.bWritten ? sLine + "\r\n" : "");
@@ -75,7 +77,7 @@ TEST_F(SysLogLock, FailingMessagesLogDoesNotReportItselfForEver) {
   once.iAttempts = 1;
   TExclusiveFile holder = OpenExclusive(log.FileName(), once);
   ASSERT_TRUE(holder.IsOpen());
-  log.SetRetryWait([](int) {});
+  SetSleep([](int) {});
   log.Write("eins");
   holder.Close();
   EXPECT_EQ(m_Shown.BoxTexts().size(), 11u);

@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "common/Globals.h"
 #include "log/SysLog.h"
@@ -47,7 +48,7 @@ int RunWriter(char** argv) {
   log.SetRotationSize(kRotationSize);
   // A longer window than the real 100 ms: a loaded test machine may hold a writer off the CPU
   // while it has the lock, and losing a line to that is not what this test is about.
-  log.SetRetryWait([](int) { SleepMs(50); });
+  SetSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   for (int i = 0; i < iLines; ++i)
     log.Write("Zeile " + std::to_string(i) + " " + std::string(kMessageWidth, char('a' + iId)));
   return 0;
@@ -70,7 +71,7 @@ int RunDenied(char** argv) {
   g_sStartDir = argv[2];
   CRecordedMessages shown;
   CSysLog log("a.log", "P");
-  log.SetRetryWait([](int) {});
+  SetSleep([](int) {});
   log.Write("eins");
   for (const std::string& s : shown.BoxTexts()) std::cout << s << "\n";
   return 0;

@@ -1,5 +1,6 @@
 // Exclusive opens with retries, between objects and between real processes.
 
+#include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
 
 #include "tests/support/TempDir.h"
@@ -20,10 +21,11 @@ struct CRecordedPolicy {
     TRetryPolicy policy;
     policy.iAttempts = iAttempts;
     policy.iWaitMs = 10;
-    policy.fnSleep = [this](int ms) { waits.push_back(ms); };
+    SetSleep([this](int ms) { waits.push_back(ms); });
     policy.fnOnFailure = [this](int iAttempt, int iErr) { failures.emplace_back(iAttempt, iErr); };
     return policy;
   }
+  ~CRecordedPolicy() { SetSleep(nullptr); }
 };
 
 TEST(ExclusiveFile, CreatesAppendsAndReleases) {
@@ -102,20 +104,21 @@ TEST(ExclusiveFile, ExcludesAnotherProcessUntilItLetsGo) {
   int iWaits = 0;
   TRetryPolicy policy;
   policy.iAttempts = 5;
-  policy.fnSleep = [&](int) {
+  SetSleep([&](int) {
     if (++iWaits == 2) {
       char r = 'R';
       (void)!::write(toChild[1], &r, 1);
       int iStatus = 0;
       ::waitpid(pid, &iStatus, 0);
     }
-  };
+  });
   int iFailures = 0;
   policy.fnOnFailure = [&](int, int iErr) {
     ++iFailures;
     EXPECT_EQ(EWOULDBLOCK, iErr);
   };
   TExclusiveFile f = OpenExclusive(dir.File("shared.log"), policy);
+  SetSleep(nullptr);
   ASSERT_TRUE(f.IsOpen());
   EXPECT_EQ(2, iFailures);
   f.Append("parent\r\n");
