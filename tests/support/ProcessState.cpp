@@ -36,13 +36,10 @@ void GResetProcessState() {
   g_aslLanguage.clear();
   g_iSprache = 0;
 
-  // The box stays (the process owns it), but without a messages log: the log's folder goes
-  // with the test.
+  // A fresh box, without the messages log of the test before (its folder went with that test).
   if (GlobalMessageBox != nullptr) {
     GlobalMessageBox->FormClose();
-    GlobalMessageBox->AdoptMessageLog(nullptr);
-    GlobalMessageBox->m_iLogIndex = 0;
-    GlobalMessageBox->m_pfnPoll = nullptr;
+    GRecreateGlobalMessageBox();
   }
   g_pfnAlarmInsert = nullptr;
   g_fnSysLogBeforeCreateDir = nullptr;
