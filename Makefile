@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # Debian's own compiler and linker flags for packages, with every hardening feature.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build test demo bench fuzz screenshots install package clean
+.PHONY: all deps build test demo bench fuzz screenshots install package format clean
 
 all: build
 
@@ -44,6 +44,10 @@ package: deps
 	rm -f build-package/*.deb
 	cd build-package && cpack -G DEB
 	lintian --fail-on error --display-info build-package/*.deb
+
+# Lays out the C++ sources as .clang-format says; make test fails while one differs.
+format: deps
+	scripts/format
 
 demo: build
 	@scripts/demo

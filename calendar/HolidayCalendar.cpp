@@ -107,10 +107,10 @@ int SysFeiertageCheck(bool bSilent) {
   for (int iOffset = -1; iOffset <= 1; ++iOffset)
     iUnwritten += SysFeiertageJahr(iYear + iOffset, bSilent, false, &sError);
   if (iUnwritten > 0) {
-    GMessageBox(GStrReplace(GTranslate(Cp1252(FEIERTAGE_UNWRITTEN_TEXT)), "%n",
-                            IntToStr(iUnwritten)) +
-                    "|" + sError,
-                MB_ICONEXCLAMATION);
+    GMessageBox(
+        GStrReplace(GTranslate(Cp1252(FEIERTAGE_UNWRITTEN_TEXT)), "%n", IntToStr(iUnwritten)) +
+            "|" + sError,
+        MB_ICONEXCLAMATION);
   }
   return iUnwritten;
 }

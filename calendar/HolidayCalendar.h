@@ -45,8 +45,7 @@ int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError 
 // receives the database's text. 0 when the year is complete. When a rejected insert turns out
 // to be a lost connection, the connection check ends the program (GDbConnectCheck).
 // Uses SysDS->m_qDiverse2 and leaves it closed.
-int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion,
-                         std::string* psError = nullptr);
+int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError = nullptr);
 
 // The statements, as they are sent (for the database type in force).
 std::string GFeiertageCountSql(int iYear, const std::string& sRegion);

@@ -83,8 +83,7 @@ void GFillFeiertage(const std::vector<THoliday>& aList, const char* pszRoutine,
                     std::span<std::string> asNames, std::span<std::string> asDayTypes) {
   const size_t n = aList.size();
   if (adDates.size() <= n || asNames.size() <= n || asDayTypes.size() <= n)
-    throw EInvalidOperation(std::string(pszRoutine) + ": " +
-                            IntToStr(static_cast<int64_t>(n) + 1) +
+    throw EInvalidOperation(std::string(pszRoutine) + ": " + IntToStr(static_cast<int64_t>(n) + 1) +
                             Cp1252(" Einträge nötig für Region ") + sRegion +
                             Cp1252(", die übergebenen Felder sind kürzer"));
   for (size_t i = 0; i < n; ++i) {

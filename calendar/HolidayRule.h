@@ -39,8 +39,8 @@ struct THolidayRule {
   int iRow;             // row of the rule book this rule is or continues; 0 for none
   const char* pszName;  // UTF-8, the name for regions without their own
   THolidayDate eDate;
-  int iMonth;           // Fixed, FixedNotSunday
-  int iDay;             // Fixed, FixedNotSunday; for Easter the offset in days
+  int iMonth;  // Fixed, FixedNotSunday
+  int iDay;    // Fixed, FixedNotSunday; for Easter the offset in days
   THolidayRegionMode eRegions;
   THolidayRegions aRegions;
   THolidayDayType eDayType;

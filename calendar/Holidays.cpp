@@ -12,6 +12,7 @@ using enum THolidayDayType;
 
 // The rule book, one row per holiday in output order; every row is in force in every year.
 const std::vector<THolidayRule>& Rules() {
+  // clang-format off
   static const std::vector<THolidayRule> aRules = {
     {1, "Neujahr", Fixed, 1, 1, All, {}, Weekday, {}},
     {2, "Hl. Drei Könige", Fixed, 1, 6, Only,
@@ -67,6 +68,7 @@ const std::vector<THolidayRule>& Rules() {
      {{{"AT"}, "Stefanitag"}, {{"CH", "LI", "IT"}, "Stefanstag"}}},
     {42, "Silvester", Fixed, 12, 31, All, {}, HalfDay, {}},
   };
+  // clang-format on
   return aRules;
 }
 
@@ -84,8 +86,8 @@ void GGetFeiertage(int16_t iYear, const std::string& sRegion, std::span<TDateTim
 
 const std::vector<std::string>& GKnownRegions() {
   static const std::vector<std::string> asRegions = {
-    "B", "BA", "BA2", "BR", "BW", "H", "HB", "HH", "ME", "N", "NRW", "RPF", "S", "S2", "SA",
-    "SL", "T", "T2", "AT", "CH", "LI", "F", "L", "BG", "NL", "DK", "PL", "ES", "PO", "IT"};
+      "B",  "BA", "BA2", "BR", "BW", "H",  "HB", "HH", "ME", "N",  "NRW", "RPF", "S",  "S2", "SA",
+      "SL", "T",  "T2",  "AT", "CH", "LI", "F",  "L",  "BG", "NL", "DK",  "PL",  "ES", "PO", "IT"};
   return asRegions;
 }
 

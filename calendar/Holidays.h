@@ -15,16 +15,16 @@
 inline constexpr int HOLIDAYS_MAX = 17;
 
 // Day types of the calendar table (TAGESART).
-inline constexpr const char* DAYTYPE_WEEKDAY = "F001";   // not a Sunday, or fixed to F001
-inline constexpr const char* DAYTYPE_SUNDAY = "F002";    // on a Sunday, Easter/Whit Sunday
-inline constexpr const char* DAYTYPE_HALFDAY = "F003";   // Heiligabend and Silvester
+inline constexpr const char* DAYTYPE_WEEKDAY = "F001";  // not a Sunday, or fixed to F001
+inline constexpr const char* DAYTYPE_SUNDAY = "F002";   // on a Sunday, Easter/Whit Sunday
+inline constexpr const char* DAYTYPE_HALFDAY = "F003";  // Heiligabend and Silvester
 
 struct THoliday {
-  TDateTime dDate = 0.0;   // midnight
-  std::string sName;       // Windows-1252
-  std::string sDayType;    // F001, F002 or F003
-  int iRule = 0;           // row of the rule book (1 ... 42) the holiday comes from or, by the
-                           // law (calendar/HolidaysLaw.h), continues; 0 for one it lacks
+  TDateTime dDate = 0.0;  // midnight
+  std::string sName;      // Windows-1252
+  std::string sDayType;   // F001, F002 or F003
+  int iRule = 0;          // row of the rule book (1 ... 42) the holiday comes from or, by the
+                          // law (calendar/HolidaysLaw.h), continues; 0 for one it lacks
 };
 
 // The holidays of iYear for sRegion in rule order (not date order). Region codes are compared

@@ -17,6 +17,7 @@ constexpr int OPEN = HOLIDAY_YEAR_LAST;     // until the law changes
 // change of law ends a row (its last year) and adds one. The first number is the rule book's
 // row that a rule continues, 0 for a holiday the rule book does not have.
 const std::vector<THolidayRule>& LawRules() {
+  // clang-format off
   static const std::vector<THolidayRule> aRules = {
     {1, "Neujahr", Fixed, 1, 1, All, {}, Weekday, {}, ALWAYS, OPEN},
     {2, "Hl. Drei Könige", Fixed, 1, 6, Only,
@@ -94,6 +95,7 @@ const std::vector<THolidayRule>& LawRules() {
      {{{"AT"}, "Stefanitag"}, {{"CH", "LI", "IT"}, "Stefanstag"}}, ALWAYS, OPEN},
     {42, "Silvester", Fixed, 12, 31, All, {}, HalfDay, {}, ALWAYS, OPEN},
   };
+  // clang-format on
   return aRules;
 }
 
@@ -108,8 +110,8 @@ std::vector<THoliday> GHolidayLawList(int iYear, const std::string& sRegion) {
 
 void GGetFeiertageGesetz(int16_t iYear, const std::string& sRegion, std::span<TDateTime> adDates,
                          std::span<std::string> asNames, std::span<std::string> asDayTypes) {
-  GFillFeiertage(GHolidayLawList(iYear, sRegion), "GGetFeiertageGesetz", sRegion, adDates,
-                 asNames, asDayTypes);
+  GFillFeiertage(GHolidayLawList(iYear, sRegion), "GGetFeiertageGesetz", sRegion, adDates, asNames,
+                 asDayTypes);
 }
 
 const std::vector<std::string>& GKnownLawRegions() {

@@ -192,8 +192,7 @@ std::string GDateInput(const std::string& sText, TDateTime dtDefault) {
   TDateTime dt = 0;
   if (TryStrToDate(s, dt)) return FormatDateTime(DATE_FORMAT, dt);
   const std::string asCandidates[3] = {WithDot(s) + sYear,
-                                       WithDot(s) + FormatDateTime("mm.yyyy", dtDefault),
-                                       "1." + s};
+                                       WithDot(s) + FormatDateTime("mm.yyyy", dtDefault), "1." + s};
   for (const std::string& sCandidate : asCandidates)
     if (TryStrToDate(sCandidate, dt)) return sCandidate;
   StrToDate(s);

@@ -11,8 +11,8 @@
 #include "platform/datetime/DateTime.h"
 
 // Weekday names, index 0 = Monday. Read-only.
-extern const std::string g_asWeekdayShort[7];   // "Mo" ... "So"
-extern const std::string g_asWeekdayLong[7];    // "Montag" ... "Sonntag"
+extern const std::string g_asWeekdayShort[7];  // "Mo" ... "So"
+extern const std::string g_asWeekdayLong[7];   // "Montag" ... "Sonntag"
 
 // Seconds as hour text: clock form "h:mm" (with ":ss" when iSecondsMode is 1, or when it is 0
 // and there are odd seconds; never for other modes) or, with bDecimal, "h.hh" in hundredths of

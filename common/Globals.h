@@ -8,16 +8,16 @@
 // source, 0 SQL Server through its native driver. 0 when the process starts.
 extern int iConfDatabaseType;
 
-extern std::string g_sStartDir;        // start directory; no trailing '/' except for the root
+extern std::string g_sStartDir;  // start directory; no trailing '/' except for the root
 extern std::string g_sComputerName;
-extern bool g_bDbConnectionLost;        // set by the connection check; silences messages
-extern bool g_bTerminating;             // set just before the program ends itself
-extern bool g_bUnattended;              // no user present (never set by the console)
-extern double g_dCurrentBnr;            // number of the logged-in user, 0 in the console
+extern bool g_bDbConnectionLost;  // set by the connection check; silences messages
+extern bool g_bTerminating;       // set just before the program ends itself
+extern bool g_bUnattended;        // no user present (never set by the console)
+extern double g_dCurrentBnr;      // number of the logged-in user, 0 in the console
 extern std::string g_sCurrentUser;
 extern std::string g_sCurrentPassword;
 extern std::string g_sProgramTitle;
-extern std::string g_sDbName;           // SQL Server database name
+extern std::string g_sDbName;  // SQL Server database name
 
 // The values of qalmo.ini, one member per key, named after the key. Defaults are those a
 // setting has before the file is read; config/Settings fills them.
@@ -27,7 +27,7 @@ struct TQalmoSettings {
   std::string type;
   std::string BDEPrivateDir;
   std::string user = "SYSDBA";
-  std::string pw;                 // decoded password
+  std::string pw;  // decoded password
   std::string host;
   std::string dbalias = "Orvex";
   std::string mssqlserver;

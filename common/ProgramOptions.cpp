@@ -37,6 +37,7 @@ bool GAnswerStandardOption(int argc, const char* const* argv, const TProgramHelp
 int GUsageError(const TProgramHelp& help, const std::string& sProblem) {
   std::string sText;
   if (!sProblem.empty()) sText = std::string(help.pszProgram) + ": " + sProblem + "\n";
-  WriteStderr(sText + UsageLine("usage:", help) + "Try '" + help.pszProgram + " --help' for more information.\n");
+  WriteStderr(sText + UsageLine("usage:", help) + "Try '" + help.pszProgram +
+              " --help' for more information.\n");
   return PROGRAM_EXIT_USAGE;
 }

@@ -12,11 +12,11 @@ namespace TranslationFiles {
 
 // Names derived from the main file's name: its base is the name up to its first ".".
 struct TNames {
-  std::string sBase;     // "Qalmo"
-  std::string sMain;     // base + ".txt"
-  std::string sUser;     // base + "user.txt"
-  std::string sBackup;   // base + "user_bak.txt"
-  std::string sWork;     // base + "_tmp.txt"
+  std::string sBase;    // "Qalmo"
+  std::string sMain;    // base + ".txt"
+  std::string sUser;    // base + "user.txt"
+  std::string sBackup;  // base + "user_bak.txt"
+  std::string sWork;    // base + "_tmp.txt"
 };
 TNames NamesOf(const std::string& sMainFileName);
 

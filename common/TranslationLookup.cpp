@@ -22,19 +22,22 @@ int g_iSprache = 0;
 
 namespace {
 
-constexpr size_t kMaxTextLength = 9999;
-constexpr size_t kMaxMarkRun = 8;
+constexpr size_t MAX_TEXT_LENGTH = 9999;
+constexpr size_t MAX_MARK_RUN = 8;
 
 // German umlauts belong to words; every other byte above 127 is punctuation as far as the
 // catalogue is concerned (the keys were written that way).
 bool IsMark(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return false;
   switch (c) {
-    case 0xC4: case 0xD6: case 0xDC:   // Ä Ö Ü
-    case 0xE4: case 0xF6: case 0xFC:   // ä ö ü
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:  // Ä Ö Ü
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:  // ä ö ü
       return false;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -73,21 +76,21 @@ std::string TranslateWords(const std::string& sCore, int iList) {
 
 std::string GTranslate(const std::string& sText, int iList, bool bWordByWord) {
   if (sText.empty()) return {};
-  std::string sCore = sText.substr(0, kMaxTextLength);
+  std::string sCore = sText.substr(0, MAX_TEXT_LENGTH);
 
   // Trailing marks; the first character always stays in the text, so a text of marks only
   // keeps a core.
   size_t iEnd = sCore.size();
   while (iEnd > 1 && IsMark(static_cast<unsigned char>(sCore[iEnd - 1])) && sCore[iEnd - 1] != ')')
     --iEnd;
-  const std::string sSuffix = sCore.substr(iEnd, kMaxMarkRun);
+  const std::string sSuffix = sCore.substr(iEnd, MAX_MARK_RUN);
   sCore.erase(iEnd);
 
   size_t iBegin = 0;
   while (iBegin < sCore.size() && IsMark(static_cast<unsigned char>(sCore[iBegin])) &&
          sCore[iBegin] != '(')
     ++iBegin;
-  const std::string sPrefix = sCore.substr(0, std::min(iBegin, kMaxMarkRun));
+  const std::string sPrefix = sCore.substr(0, std::min(iBegin, MAX_MARK_RUN));
   sCore.erase(0, iBegin);
 
   const TStringList* pList = ChooseList(iList);

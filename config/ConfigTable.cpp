@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "db/SharedTable.h"
 #include "db/DataModules.h"
 #include "db/QRNkbmMemTable.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/InputPrompt.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // Databases before this version keep CONFIG without the DATUM history.
-const char* const kFirstVersionWithHistory = "2.6.05";
+const char* const FIRST_VERSION_WITH_HISTORY = "2.6.05";
 
 std::string CutName(const std::string& sName) { return sName.substr(0, CONFIG_NAME_MAXLEN); }
 
@@ -84,7 +84,7 @@ std::string GConfigRead(const std::string& sNameIn, int iBnr, bool bByBnr, TDate
   }
   const std::string sVersion =
       FirstWert(q, "select WERT from CONFIG where NAME='DBVERSION'", false);
-  if (sVersion < kFirstVersionWithHistory) {
+  if (sVersion < FIRST_VERSION_WITH_HISTORY) {
     return FirstWert(q, "select WERT from CONFIG where" + NameCondition(sName) + sUser, false);
   }
   return "";

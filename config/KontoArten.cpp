@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "db/SharedTable.h"
 #include "db/DataModules.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/MessageBox.h"

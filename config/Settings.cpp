@@ -24,9 +24,9 @@
 namespace {
 
 // The implementer's values of the defaults the file format leaves open.
-const char* const kDefaultDistributor =
+const char* const DEFAULT_DISTRIBUTOR =
     "Velqor Zeiterfassung und Zutrittskontrolle, Tel. +49 89 000000-0, Fax +49 89 000000-99";
-const char* const kLoopbackHost = "localhost";
+const char* const LOOPBACK_HOST = "localhost";
 
 // The values a setting has before the file is read (the first step of GLoadSettings).
 void AssignDefaults() {
@@ -34,7 +34,7 @@ void AssignDefaults() {
   TQalmoSettings& s = g_Qalmo;
   s.user = fresh.user;
   s.pw = GDefaultPassword();
-  s.mssqlserver = kLoopbackHost;
+  s.mssqlserver = LOOPBACK_HOST;
   s.mssqldatabase = fresh.dbalias;
   s.picturepath = fresh.picturepath;
   s.eurosenddir = fresh.eurosenddir;
@@ -151,7 +151,7 @@ void ReadQalmoSection(const TIniFile& ini) {
   s.conlanport = ini.ReadInteger(q, "conlanport", s.conlanport);
   s.fingerprintcasys = ini.ReadBool(q, "fingerprintcasys", s.fingerprintcasys);
   s.oemlabel = ini.ReadInteger(q, "oemlabel", 0);
-  s.distributor = ini.ReadString(q, "distributor", kDefaultDistributor);
+  s.distributor = ini.ReadString(q, "distributor", DEFAULT_DISTRIBUTOR);
   s.dbservicename = ini.ReadString(q, "dbservicename", "");
   s.cacheconfig = ini.ReadBool(q, "cacheconfig", s.cacheconfig);
   s.cacheconfigdb = ini.ReadBool(q, "cacheconfigdb", s.cacheconfigdb);
@@ -181,12 +181,13 @@ void ReadSectionedFile() {
 // does not know. So it is left alone and start-up ends.
 [[noreturn]] void RefuseSettingsFile(const TIniFile& ini) {
   const std::string sName = GetCurrentDir() + "/" + ResolveFileName(ini.FileName());
-  std::string sText = Cp1252("Die Konfigurationsdatei '") + sName + Cp1252("' kann nicht gelesen werden (") +
-                      ini.LoadError() + "). ";
+  std::string sText = Cp1252("Die Konfigurationsdatei '") + sName +
+                      Cp1252("' kann nicht gelesen werden (") + ini.LoadError() + "). ";
   if (ini.LoadState() == TIniLoadState::Utf16) {
     sText += Cp1252("Bitte die Datei als ANSI-Text (Windows-1252) oder UTF-8 speichern.");
   } else {
-    sText += Cp1252("Bitte dem Benutzer dieses Programms Lese- und Schreibrecht auf die Datei geben.");
+    sText +=
+        Cp1252("Bitte dem Benutzer dieses Programms Lese- und Schreibrecht auf die Datei geben.");
   }
   sText += Cp1252(" Die Datei bleibt unverändert; das Programm wird beendet.");
   GMessageBox(sText, 0x10);

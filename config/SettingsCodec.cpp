@@ -32,14 +32,14 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string GTextToHex(std::string_view sText) {
-  static const char kDigits[] = "0123456789ABCDEF";
+  static const char DIGITS[] = "0123456789ABCDEF";
   std::string sHex;
   const size_t nChars = std::min(sText.size(), HEX_MAX_CHARS);
   sHex.reserve(nChars * 2);
   for (size_t i = 0; i < nChars; ++i) {
     const auto b = static_cast<unsigned char>(sText[i]);
-    sHex += kDigits[b >> 4];
-    sHex += kDigits[b & 0x0F];
+    sHex += DIGITS[b >> 4];
+    sHex += DIGITS[b & 0x0F];
   }
   return sHex;
 }

@@ -127,7 +127,6 @@ void GMigrateLegacySettings() {
   try {
     ReadOldDbFile(QALMO_DB_INI);
     if (FileExists(QALMO_DB_INI)) GKeepFormerFile(ResolveFileName(QALMO_DB_INI));
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   GSaveSettings();
 }

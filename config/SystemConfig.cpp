@@ -10,9 +10,9 @@
 #include "common/Password.h"
 #include "config/ConfigTable.h"
 #include "config/KontoArten.h"
-#include "db/SharedTable.h"
 #include "config/SystemConfigCatalogue.h"
 #include "db/DataModules.h"
+#include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "log/MessageBox.h"
@@ -149,8 +149,7 @@ void ReadStammLeseFilter() {
       return;
     }
     GConfigWrite("STAMMLESEFILTER", IntToStr(iFilter), 0, nullptr, "", GConfigFirstDate());
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 // Catalogue entries 10 to 23.
@@ -194,11 +193,11 @@ void ReadOptionsToPasswords() {
                "Systemeinstellungen' und starten Sie den Mirenhost neu!"),
         0x40);
   }
-  ReadEach(ReadF1, {"TELTERMTTS", "TELTERMFIRMA", "NOEMAIL", "NOZEITZONE", "NOALLTNR",
-                    "NOFEIERTAGE", "PEBUCHSUB", "PEKEINEOHNEZUORDNUNG", "PRIMIONKOSTPRJ",
-                    "PASSBILDNODATUM", "NOLTNR", "AUTOCREATEFZUU", "NODELETEFZUU",
-                    "SCHICHTVORTAGVORRANG", "TERMINFOAKTSCHICHT", "ZKAUSWLOADACTUAL",
-                    "FEIERTAGEGESETZ"});
+  ReadEach(ReadF1,
+           {"TELTERMTTS", "TELTERMFIRMA", "NOEMAIL", "NOZEITZONE", "NOALLTNR", "NOFEIERTAGE",
+            "PEBUCHSUB", "PEKEINEOHNEZUORDNUNG", "PRIMIONKOSTPRJ", "PASSBILDNODATUM", "NOLTNR",
+            "AUTOCREATEFZUU", "NODELETEFZUU", "SCHICHTVORTAGVORRANG", "TERMINFOAKTSCHICHT",
+            "ZKAUSWLOADACTUAL", "FEIERTAGEGESETZ"});
   ReadF0("BWKNICHTAUSBUCHEN");
   ReadEachI({"ZKDELETETAGE", "ZEDELETETAGE"});
   c.MAXNRUPLOADS = std::max(ReadI("MAXNRUPLOADS"), 1);

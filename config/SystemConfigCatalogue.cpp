@@ -19,7 +19,7 @@ using S = TSysConfig;
   TCatalogueKey { #NAME, &S::NAME, TCatalogueKind::KIND }
 
 // Every key in reading order; the macro only keeps each name and its member from drifting apart.
-const std::array kCatalogue = {
+const std::array CATALOGUE = {
     VELQOR_KEY(ORACLEINDEXTABLESPACE, Text),
     VELQOR_KEY(NOSERVICEPASSWORD, Flag),
     VELQOR_KEY(STARTSYS1TIME, DateTime),
@@ -154,13 +154,13 @@ const std::array kCatalogue = {
 }  // namespace
 
 const TCatalogueKey* GFindCatalogueKey(std::string_view sKey) {
-  for (const TCatalogueKey& key : kCatalogue) {
+  for (const TCatalogueKey& key : CATALOGUE) {
     if (SameText(key.pszName, sKey)) return &key;
   }
   return nullptr;
 }
 
-std::span<const TCatalogueKey> GCatalogueKeys() { return kCatalogue; }
+std::span<const TCatalogueKey> GCatalogueKeys() { return CATALOGUE; }
 
 TVariant GSysConfigValue(std::string_view sKey) {
   if (SameText(sKey, "FINGERPRINTCASYS")) return TVariant(g_Qalmo.fingerprintcasys);

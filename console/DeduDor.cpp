@@ -5,7 +5,6 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "common/Globals.h"
-#include "log/HostServices.h"
 #include "config/KontoArten.h"
 #include "config/Settings.h"
 #include "config/SystemConfig.h"
@@ -14,6 +13,7 @@
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "log/GlobalMessageBox.h"
+#include "log/HostServices.h"
 #include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
@@ -62,6 +62,7 @@ void ReadSystemConfiguration() {
 // (only the connection does). The step counter counts the completed steps.
 bool RunStartup(int& iStep) {
   using TStep = std::function<bool()>;
+  // clang-format off
   const std::array<TStep, CONSOLE_STEPS> aSteps = {
       [] {
         // COM has no counterpart here.
@@ -85,6 +86,7 @@ bool RunStartup(int& iStep) {
       [] { ReadSystemConfiguration(); return true; },
       [] { return true; },
   };
+  // clang-format on
   for (const TStep& step : aSteps) {
     GConsoleStepFault(iStep + 1);
     if (!step()) return false;

@@ -31,15 +31,15 @@ void GLogInsert(int iFunktion, const std::string& sInfo, const std::string& sNr,
   try {
     sSql = GLogInsertSql(iFunktion, sInfo, sNr, dtDatzeit, dBnr, sTabelle);
   } catch (const Exception&) {
-    return;   // a date that has no literal: the row is lost like any other failed row
+    return;  // a date that has no literal: the row is lost like any other failed row
   }
   GSqlExec(sSql, true, true);
 }
 
-std::string GAlarmInsertSql(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2,
-                            TDateTime dtDatzeit, double dBnr, int iAlarmStufe,
-                            const std::string& sSender, const std::string& sInfoText, int iTnr,
-                            int iTuerNr, bool bAussen, int iAuswNr, int iCode, int iAlNr) {
+std::string GAlarmInsertSql(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2, TDateTime dtDatzeit,
+                            double dBnr, int iAlarmStufe, const std::string& sSender,
+                            const std::string& sInfoText, int iTnr, int iTuerNr, bool bAussen,
+                            int iAuswNr, int iCode, int iAlNr) {
   std::string sText = WithoutQuotes(sInfoText);
   sText = GStrReplace(sText, "\r", " ");
   sText = GStrReplace(sText, "\n", " ");
@@ -64,7 +64,7 @@ void GAlarmInsert(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2, TDateTime 
     sSql = GAlarmInsertSql(iAlarmTyp, iAlarmGruppe, iAlarmGruppe2, dtDatzeit, dBnr, iAlarmStufe,
                            sSender, sInfoText, iTnr, iTuerNr, bAussen, iAuswNr, iCode, iAlNr);
   } catch (const Exception&) {
-    return;   // a date that has no literal: the row is lost like any other failed row
+    return;  // a date that has no literal: the row is lost like any other failed row
   }
   GSqlExec(sSql, true, true);
 }

@@ -28,10 +28,10 @@ void GAlarmInsert(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2, TDateTime 
 // The statements as the two routines execute them (tests compare them).
 std::string GLogInsertSql(int iFunktion, const std::string& sInfo, const std::string& sNr,
                           TDateTime dtDatzeit, double dBnr, const std::string& sTabelle);
-std::string GAlarmInsertSql(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2,
-                            TDateTime dtDatzeit, double dBnr, int iAlarmStufe,
-                            const std::string& sSender, const std::string& sInfoText, int iTnr,
-                            int iTuerNr, bool bAussen, int iAuswNr, int iCode, int iAlNr);
+std::string GAlarmInsertSql(int iAlarmTyp, int iAlarmGruppe, int iAlarmGruppe2, TDateTime dtDatzeit,
+                            double dBnr, int iAlarmStufe, const std::string& sSender,
+                            const std::string& sInfoText, int iTnr, int iTuerNr, bool bAussen,
+                            int iAuswNr, int iCode, int iAlNr);
 
 // Points message reporting's alarm hook (log/MessageBox.h) at GAlarmInsert. The data module
 // that owns the connection registers it when it is created and removes it when freed.

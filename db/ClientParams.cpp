@@ -36,23 +36,19 @@ TSqlConnectParams GClientParams(int iDbType, const std::string& sHost, const std
   }
   params.sClient = "odbc";
   switch (iDbType) {
-    case 2:
-      params.sDataSource = sHost;
-      break;
+    case 2: params.sDataSource = sHost; break;
     case 0:
-      params.sConnectionString = Attribute("Driver", g_Qalmo.mssqldriver) +
-                                 Attribute("Server", g_Qalmo.mssqlserver) +
-                                 Attribute("Database", g_Qalmo.mssqldatabase) +
-                                 Attribute("UID", sUser) + Attribute("PWD", sPassword) +
-                                 "TDS_Version=7.4;";
+      params.sConnectionString =
+          Attribute("Driver", g_Qalmo.mssqldriver) + Attribute("Server", g_Qalmo.mssqlserver) +
+          Attribute("Database", g_Qalmo.mssqldatabase) + Attribute("UID", sUser) +
+          Attribute("PWD", sPassword) + "TDS_Version=7.4;";
       break;
     case 1:
       params.sConnectionString = Attribute("Driver", g_Qalmo.oracledriver) +
                                  Attribute("DBQ", sHost) + Attribute("UID", sUser) +
                                  Attribute("PWD", sPassword);
       break;
-    default:
-      break;
+    default: break;
   }
   return params;
 }

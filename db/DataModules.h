@@ -16,7 +16,7 @@
 class TGlobalDS {
 public:
   TGlobalDS();
-  TSQLQuery m_qExceptionTestDbx;   // the connection check's query (GDbConnectCheck)
+  TSQLQuery m_qExceptionTestDbx;  // the connection check's query (GDbConnectCheck)
   TSQLQuery m_qMemTableLoad;
   TSQLQuery m_qTableToFile;
   TkbmMemTable m_qDiverse;
@@ -34,7 +34,7 @@ public:
   TQalmoDS(const TQalmoDS&) = delete;
   TQalmoDS& operator=(const TQalmoDS&) = delete;
 
-  TSQLConnection m_dbExpressQalmo;   // the process's only connection
+  TSQLConnection m_dbExpressQalmo;  // the process's only connection
   TSQLQuery m_qRegenerateFields;
   // memory tables with command text
   TQRNkbmMemTable m_qDiverse;
@@ -66,8 +66,8 @@ public:
   // m_qDiverseWrite, m_qDBUpdatePictureBlob, m_qDBUpdatePictureBlob2, m_qPzvar3st: change
   // writers; m_qPzvar3st starts with the command text "       Select * from PZVAR3ST  ".
   TSysDS();
-  TQRNkbmMemTable m_qDiverse;    // holiday calendar: the region list
-  TQRNkbmMemTable m_qDiverse2;   // holiday calendar: the counts
+  TQRNkbmMemTable m_qDiverse;   // holiday calendar: the region list
+  TQRNkbmMemTable m_qDiverse2;  // holiday calendar: the counts
   TQRNkbmMemTable m_qDiverseWrite;
   TQRNkbmMemTable m_qDBUpdatePictureBlob;
   TQRNkbmMemTable m_qDBUpdatePictureBlob2;
@@ -88,8 +88,8 @@ public:
 
 class TSysTermUtilsDS {
 public:
-  TQRNkbmMemTable m_qPztermlesefilter;   // the terminal read filters
-  TQRNkbmMemTable m_qDiverse2;           // their sub-entries
+  TQRNkbmMemTable m_qPztermlesefilter;  // the terminal read filters
+  TQRNkbmMemTable m_qDiverse2;          // their sub-entries
 };
 
 class TSysTermLadenDS {

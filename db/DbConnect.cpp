@@ -64,8 +64,7 @@ void ShowException(const std::string& sText) {
 void AppendTerminateLog(const std::string& sText) {
   try {
     AppendToFile(GTerminateLogName(), sText);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ bool GDbConnect(TSQLConnection* pConnection, int iDbType, const std::string& sHo
   if (!pConnection) return false;
   pConnection->Close();
 
-  const TDriverValues values{sHost, sUser, sPassword, g_Qalmo.mssqlserver, g_Qalmo.mssqldatabase,
-                             sOdbcVendorLib};
+  const TDriverValues values{
+      sHost, sUser, sPassword, g_Qalmo.mssqlserver, g_Qalmo.mssqldatabase, sOdbcVendorLib};
   TDriverSettings settings;
   if (!GDriverSettings(iDbType, values, settings)) {
     if (bShowErrors)
@@ -100,9 +99,10 @@ bool GDbConnect(TSQLConnection* pConnection, int iDbType, const std::string& sHo
   try {
     pConnection->Open();
   } catch (const Exception& e) {
-    const std::string sText = ExceptionText(e) + " in GDbConnect, DB-Connect fehlgeschlagen,  Host: " +
-                              sHost + " Username: " + sUser + " Mssql-Server/Instanz: " +
-                              g_Qalmo.mssqlserver + " Mssql-Datenbank: " + g_Qalmo.mssqldatabase;
+    const std::string sText =
+        ExceptionText(e) + " in GDbConnect, DB-Connect fehlgeschlagen,  Host: " + sHost +
+        " Username: " + sUser + " Mssql-Server/Instanz: " + g_Qalmo.mssqlserver +
+        " Mssql-Datenbank: " + g_Qalmo.mssqldatabase;
     if (bShowErrors) GDbMessage(sText, MB_DBNOTICE);
     GStatusText(sText);
     pConnection->Close();

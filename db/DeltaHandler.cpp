@@ -26,22 +26,35 @@ bool IsBlobType(TFieldType eType) { return eType == ftBlob || eType == ftOraBlob
 // Never part of a where condition chosen without key fields.
 bool IsBinaryType(TFieldType eType) {
   switch (eType) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
-    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftOraBlob: case ftOraClob:
-      return true;
-    default:
-      return false;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftOraClob: return true;
+    default: return false;
   }
 }
 
 // A null old value of these is also matched by an empty text (Oracle stores '' as null).
 bool IsTextType(TFieldType eType) {
   switch (eType) {
-    case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo:
-    case ftWideMemo: case ftOraClob: case ftGuid: case ftFixedWideChar: case ftOraInterval:
-      return true;
-    default:
-      return false;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo:
+    case ftOraClob:
+    case ftGuid:
+    case ftFixedWideChar:
+    case ftOraInterval: return true;
+    default: return false;
   }
 }
 
@@ -49,7 +62,8 @@ bool IsTextType(TFieldType eType) {
 
 // The table's lists compare without regard to case, whatever their CaseSensitive says.
 bool InList(const TStringList& sl, const std::string& sName) {
-  return std::any_of(sl.begin(), sl.end(), [&](const std::string& s) { return SameText(s, sName); });
+  return std::any_of(sl.begin(), sl.end(),
+                     [&](const std::string& s) { return SameText(s, sName); });
 }
 
 void AppendSeparated(std::string& sList, const std::string& sSeparator, const std::string& sItem) {
@@ -133,8 +147,8 @@ TDeltaStatement NewStatement(TQRNkbmMemTable& table, int iFunktion) {
 }
 
 std::string NoKeyMessage(const char* pszOperation, const std::string& sTable) {
-  return std::string("Fehler bei ") + pszOperation + Cp1252(", Kein Schlüsselfeld für Update gefunden, Tabelle ") +
-         sTable + ".";
+  return std::string("Fehler bei ") + pszOperation +
+         Cp1252(", Kein Schlüsselfeld für Update gefunden, Tabelle ") + sTable + ".";
 }
 
 // Updates and deletes: what identifies the record (LogKeyFields' old values or the first
@@ -142,8 +156,9 @@ std::string NoKeyMessage(const char* pszOperation, const std::string& sTable) {
 void IdentifyOld(TQRNkbmMemTable& table, const TDeltaRecord& record, const TWhereText& where,
                  const char* pszOperation, TDeltaStatement& statement) {
   if (where.sText.empty()) throw Exception(NoKeyMessage(pszOperation, statement.sTable));
-  statement.sNr = table.GetLogKeyFields().Count() > 0 ? LogKeyNr(table.GetLogKeyFields(), record, true)
-                                                      : where.sFirstOld;
+  statement.sNr = table.GetLogKeyFields().Count() > 0
+                      ? LogKeyNr(table.GetLogKeyFields(), record, true)
+                      : where.sFirstOld;
 }
 
 // --- running a record -----------------------------------------------------------------------
@@ -159,7 +174,8 @@ void WriteAuditRows(const TDeltaStatement& statement, bool bSilent) {
 TSQLConnection& Connection() {
   TSQLConnection* pConnection = GSqlConnection();
   if (!pConnection)
-    throw EDatabaseError(Cp1252("Keine Verbindung zur Datenbank geöffnet: die Änderungen wurden nicht gespeichert"));
+    throw EDatabaseError(
+        Cp1252("Keine Verbindung zur Datenbank geöffnet: die Änderungen wurden nicht gespeichert"));
   return *pConnection;
 }
 
@@ -186,7 +202,8 @@ TDeltaStatement GDeltaInsertStatement(TQRNkbmMemTable& table, const TDeltaRecord
     const bool bBlob = IsBlobType(field.eType);
     // A BLOB's literal is only needed when it identifies the record.
     const bool bTakesNr = bNrOpen && (slKeys.Count() == 0 || bKey || bLfd);
-    const std::string sLiteral = (!bBlob || bTakesNr) ? GSqlFieldLiteral(field.eType, field.vValue) : "";
+    const std::string sLiteral =
+        (!bBlob || bTakesNr) ? GSqlFieldLiteral(field.eType, field.vValue) : "";
     if (bTakesNr) {
       statement.sNr = bBlob && sLiteral != "null" ? "'(BLOB)'" : sLiteral;
       bNrOpen = false;

@@ -33,12 +33,12 @@
 
 // One record's statement as the writer builds it, before it runs.
 struct TDeltaStatement {
-  std::string sTable;                // target table T
-  std::string sSql;                  // empty: the record needs no statement
-  std::vector<TSqlParam> aParams;    // BLOB values, one per ":name" in sSql
-  std::string sNr;                   // record identification for GLLOG.NR, already a literal
-  std::vector<std::string> aLog;     // "field;text" entries, one audit row each
-  int iFunktion = 0;                 // GLLOG.FUNKTION: 48 insert, 32 update, 8 delete
+  std::string sTable;              // target table T
+  std::string sSql;                // empty: the record needs no statement
+  std::vector<TSqlParam> aParams;  // BLOB values, one per ":name" in sSql
+  std::string sNr;                 // record identification for GLLOG.NR, already a literal
+  std::vector<std::string> aLog;   // "field;text" entries, one audit row each
+  int iFunktion = 0;               // GLLOG.FUNKTION: 48 insert, 32 update, 8 delete
 };
 
 // DeltaTable when not empty, else GSqlExtractTableName(CommandText) (which raises when the

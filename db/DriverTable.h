@@ -12,12 +12,12 @@
 // so a value that itself contains "{H}" stays as it is.
 struct TDriverTemplate {
   int iDbType;
-  bool bSetConnectionName;        // false: the connection keeps its name
+  bool bSetConnectionName;  // false: the connection keeps its name
   const char* pszConnectionName;
   const char* pszDriverName;
   const char* pszGetDriverFunc;
   const char* pszLibraryName;
-  const char* pszVendorLib;       // may be "{V}"
+  const char* pszVendorLib;  // may be "{V}"
   std::vector<const char*> aParamTemplates;
 };
 

@@ -51,7 +51,9 @@ public:
   TStringList& GetDeltaNoUpdateFields() { return m_slDeltaNoUpdateFields; }
   void SetDeltaNoUpdateFields(const TStringList& sl) { CopyList(sl, m_slDeltaNoUpdateFields); }
   TStringList& GetDeltaAlwaysUpdateFields() { return m_slDeltaAlwaysUpdateFields; }
-  void SetDeltaAlwaysUpdateFields(const TStringList& sl) { CopyList(sl, m_slDeltaAlwaysUpdateFields); }
+  void SetDeltaAlwaysUpdateFields(const TStringList& sl) {
+    CopyList(sl, m_slDeltaAlwaysUpdateFields);
+  }
 
 protected:
   // The attachment point of the change writer: GNewDeltaHandler(*this) unless a derived

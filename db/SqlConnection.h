@@ -69,7 +69,7 @@ public:
   ISqlConnection* Client() const { return m_pClient.get(); }
 
 private:
-  ISqlConnection& Require() const;   // EDatabaseError when not connected
+  ISqlConnection& Require() const;  // EDatabaseError when not connected
   std::unique_ptr<ISqlConnection> m_pClient;
 };
 
@@ -79,9 +79,9 @@ public:
   TSQLQuery(const TSQLQuery&) = delete;
   TSQLQuery& operator=(const TSQLQuery&) = delete;
 
-  TSQLConnection* SQLConnection;   // not owned
-  int MaxBlobSize = -1;            // whole BLOBs
-  bool ParamCheck = false;         // the text is sent as it stands
+  TSQLConnection* SQLConnection;  // not owned
+  int MaxBlobSize = -1;           // whole BLOBs
+  bool ParamCheck = false;        // the text is sent as it stands
 
   const std::string& SqlText() const { return m_sSql; }
   void SetSqlText(const std::string& sSql) { m_sSql = sSql; }

@@ -45,18 +45,23 @@ constexpr int SQLSERVER_DEADLOCK_VICTIM = 1205;
 
 bool GSqlIsLockConflict(const Exception& e) {
   const std::string& sMessage = e.Message();
-  if (const auto* pDbError = dynamic_cast<const EDatabaseError*>(&e); pDbError && GaveCodes(*pDbError)) {
+  if (const auto* pDbError = dynamic_cast<const EDatabaseError*>(&e);
+      pDbError && GaveCodes(*pDbError)) {
     const std::string& sState = pDbError->SqlState();
     return sState == "HYT00" || sState == "HYT01" || sState == "40001" || sState == "40P01" ||
            pDbError->NativeCode() == SQLSERVER_DEADLOCK_VICTIM ||
            sMessage.find("ORA-00060") != std::string::npos;
   }
   const std::string sLower = LowerCase(sMessage);
-  return sLower.find("lock conflict") != std::string::npos || sLower.find("deadlock") != std::string::npos ||
-         sMessage.find("timeout") != std::string::npos || sMessage.find("Timeout") != std::string::npos;
+  return sLower.find("lock conflict") != std::string::npos ||
+         sLower.find("deadlock") != std::string::npos ||
+         sMessage.find("timeout") != std::string::npos ||
+         sMessage.find("Timeout") != std::string::npos;
 }
 
-bool GSqlIsOracleSuccess(const Exception& e) { return e.Message().find("ORA-00000") != std::string::npos; }
+bool GSqlIsOracleSuccess(const Exception& e) {
+  return e.Message().find("ORA-00000") != std::string::npos;
+}
 
 int GSqlReportError(const std::string& sText, bool bAsk) {
   if (sText.find("Abort") != std::string::npos || sText.find("Verschachtelte") != std::string::npos)

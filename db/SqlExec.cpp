@@ -38,7 +38,8 @@ struct TExecCall {
     if (bStarted) GSqlTransactionRollback();
     if (GSqlIsLockConflict(e)) {
       if (iDeadlocks++ >= DEADLOCK_RETRIES) {
-        GDbMessage(Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"), MB_DBNOTICE);
+        GDbMessage(Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"),
+                   MB_DBNOTICE);
         g_bTerminating = true;
         GDbEndProcess(DB_EXIT_CODE_LOST);
       }
@@ -57,7 +58,8 @@ struct TExecCall {
 
 int GSqlExec(const std::string& sSqlIn, bool bQuiet, bool bRaise, std::string* psError) {
   CSGuard guard(GSqlLock());
-  if (std::all_of(sSqlIn.begin(), sSqlIn.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+  if (std::all_of(sSqlIn.begin(), sSqlIn.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
     return 0;
   const std::string sSql = GSqlQualifiesNames() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
 

@@ -35,7 +35,7 @@ extern std::array<bool, SQL_OPEN_POOL_SIZE> g_aOpenPoolBusy;
 
 // Nesting of the layer's transactions; only the outermost level commits or rolls back.
 extern int g_iTransactionDepth;
-extern const TTransactionDesc g_TransactionDesc;   // id 1, read committed
+extern const TTransactionDesc g_TransactionDesc;  // id 1, read committed
 
 // "Exception " + class name + ", " + message.
 std::string GSqlExceptionText(const Exception& e);

@@ -74,9 +74,7 @@ std::string GDateTimeToSql(TDateTime dt) {
     case 0:
     case 2: return MssqlDateTime(dt);
     case 1: return FormatDateTime(SQL_FORMAT_ORACLE, dt);
-    default:
-      GMessageBox("Variable iConfDatabaseType falsch konfiguriert!", 0x40);
-      return "";
+    default: GMessageBox("Variable iConfDatabaseType falsch konfiguriert!", 0x40); return "";
   }
 }
 

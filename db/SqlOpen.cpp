@@ -94,9 +94,9 @@ public:
 
 private:
   std::vector<TMemTable::TDataSetEvent*> RowEvents() {
-    return {&m_Table.AfterEdit,    &m_Table.AfterInsert,  &m_Table.AfterPost,
-            &m_Table.AfterScroll,  &m_Table.BeforeEdit,   &m_Table.BeforeInsert,
-            &m_Table.BeforePost,   &m_Table.BeforeScroll, &m_Table.OnNewRecord};
+    return {&m_Table.AfterEdit,   &m_Table.AfterInsert,  &m_Table.AfterPost,
+            &m_Table.AfterScroll, &m_Table.BeforeEdit,   &m_Table.BeforeInsert,
+            &m_Table.BeforePost,  &m_Table.BeforeScroll, &m_Table.OnNewRecord};
   }
 
   TMemTable& m_Table;
@@ -147,7 +147,8 @@ void GSqlOpen(TMemTable* pTable, const std::string& sSqlIn, bool bRaise, bool bQ
     pTable->LoadFromResult(pQuery->Result(), eMode);
     pTable->CheckPoint();
   } catch (const Exception& e) {
-    sLoadError = std::string("Fehler beim Einlesen der Daten: ") + e.ClassName() + ", " + e.Message();
+    sLoadError =
+        std::string("Fehler beim Einlesen der Daten: ") + e.ClassName() + ", " + e.Message();
     if (!bRaise) GDbMessage(sLoadError, MB_DBNOTICE);
     if (!bQuiet) {
       GSqlClose(pQuery);

@@ -15,7 +15,9 @@ bool IsNameChar(char c) {
          c == '$' || c == '#' || c == '@' || static_cast<unsigned char>(c) > 127;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Marks the characters of text literals ('...'), quoted names ("...") and bracketed names
 // ([...]), delimiters included, with a character that is no name, blank, comma or bracket,
@@ -28,7 +30,7 @@ std::string WithoutQuoted(const std::string& sSql) {
   char cClose = 0;
   for (char& c : sCode) {
     if (cClose != 0) {
-      if (c == cClose) cClose = 0;   // a doubled quote closes and opens again
+      if (c == cClose) cClose = 0;  // a doubled quote closes and opens again
       c = QUOTED;
     } else if (c == '\'' || c == '"' || c == '[') {
       cClose = c == '[' ? ']' : c;
@@ -41,7 +43,8 @@ std::string WithoutQuoted(const std::string& sSql) {
 // Every sKeyword (which ends in a blank) that starts a word outside quotes is replaced by
 // sReplacement, left to right; one that introduces a derived table ("from (select ...") has
 // no name to qualify and stays.
-std::string ReplaceKeyword(const std::string& sSql, const std::string& sKeyword, const std::string& sReplacement) {
+std::string ReplaceKeyword(const std::string& sSql, const std::string& sKeyword,
+                           const std::string& sReplacement) {
   const std::string sCode = WithoutQuoted(sSql);
   std::string sResult;
   size_t iDone = 0;
@@ -121,7 +124,8 @@ std::string GSqlQualifyNames(const std::string& sSql) {
   if (!IsSqlServer() || !g_Qalmo.diagnosemodus || g_sDbName.empty()) return sSql;
   const std::string sLower = LowerCase(sSql);
   const std::string sPrefix = g_sDbName + "." + "dbo.";
-  if (sLower.find("trigger") != std::string::npos || sLower.find("alter table") != std::string::npos ||
+  if (sLower.find("trigger") != std::string::npos ||
+      sLower.find("alter table") != std::string::npos ||
       UpperCase(sSql).find("INFORMATION_SCHEMA") != std::string::npos ||
       sSql.find(sPrefix) != std::string::npos)
     return sSql;
@@ -144,9 +148,12 @@ std::string GSqlFixOrderBy(const std::string& sSql) {
     size_t iEnd = iList;
     for (int iDepth = 0; iEnd < sCode.size(); ++iEnd) {
       const char c = sCode[iEnd];
-      if (c == '(') ++iDepth;
-      else if (c == ')' && iDepth-- == 0) break;
-      else if (c == ',' && iDepth == 0) aCommas.push_back(iEnd);
+      if (c == '(')
+        ++iDepth;
+      else if (c == ')' && iDepth-- == 0)
+        break;
+      else if (c == ',' && iDepth == 0)
+        aCommas.push_back(iEnd);
     }
     if (!aCommas.empty()) {
       aCommas.push_back(iEnd);

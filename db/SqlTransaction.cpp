@@ -71,7 +71,8 @@ int GSqlTransactionRollback() {
 
 CSqlTransaction::CSqlTransaction(TBeginFailure eFailure) {
   TSQLConnection* pConnection = GSqlConnection();
-  if (g_iTransactionDepth != 0 || !pConnection || !pConnection->Connected() || pConnection->InTransaction())
+  if (g_iTransactionDepth != 0 || !pConnection || !pConnection->Connected() ||
+      pConnection->InTransaction())
     return;
   try {
     Start([](const Exception&) { return true; });

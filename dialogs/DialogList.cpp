@@ -42,9 +42,10 @@ void Message(const char* pszText, int iFlags, const char* pszButtons = "") {
 // The regions' window on the database the program connected to at its start (qalmo.ini).
 void OpenRegionen() {
   if (QalmoDS == nullptr || !QalmoDS->m_dbExpressQalmo.Connected()) {
-    Message("Keine Datenbank verbunden: Regionen können nicht gepflegt werden.|"
-            "Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.",
-            0x30);
+    Message(
+        "Keine Datenbank verbunden: Regionen können nicht gepflegt werden.|"
+        "Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.",
+        0x30);
     return;
   }
   TRegionenDialog dialog;
@@ -58,7 +59,8 @@ std::vector<TDialogEntry> GDialogEntries() {
   return {
       {"eingabe-text", "Eingabe: Text",
        [] {
-         GInputText(Cp1252("Bitte den Datenbankhost bzw. die Oracle-SID eingeben:"), "Servername", "");
+         GInputText(Cp1252("Bitte den Datenbankhost bzw. die Oracle-SID eingeben:"), "Servername",
+                    "");
        }},
       {"eingabe-passwort", "Eingabe: Passwort",
        [] { GInputText("Bitte das Passwort eingeben:", "geheim", "*"); }},

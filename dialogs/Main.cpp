@@ -76,10 +76,10 @@ int main(int argc, char* argv[]) {
   // The messages log below the start directory, which the host set-up fixes first.
   const bool bConnected = ConnectDatabase();
   const QString sStatus =
-      bConnected ? QString::fromUtf8("Verbunden mit ") + GToQString(g_Qalmo.mssqldatabase.empty()
-                                                                         ? g_Qalmo.host
-                                                                         : g_Qalmo.mssqldatabase)
-                 : QString::fromUtf8("Ohne Datenbank: Fensterpositionen werden nicht gespeichert.");
+      bConnected
+          ? QString::fromUtf8("Verbunden mit ") +
+                GToQString(g_Qalmo.mssqldatabase.empty() ? g_Qalmo.host : g_Qalmo.mssqldatabase)
+          : QString::fromUtf8("Ohne Datenbank: Fensterpositionen werden nicht gespeichert.");
   TMainWindow window(sStatus);
   window.show();
   const int iResult = app.exec();

@@ -14,21 +14,21 @@
 
 namespace {
 
-constexpr int kTitleHeight = 26;
+constexpr int TITLE_HEIGHT = 26;
 
 // The window with a plain title bar above it.
 QImage Picture(QWidget& window) {
   const QPixmap content = window.grab();
-  QImage image(content.width(), content.height() + kTitleHeight, QImage::Format_ARGB32);
+  QImage image(content.width(), content.height() + TITLE_HEIGHT, QImage::Format_ARGB32);
   image.fill(QColor(0, 0, 128));
   QPainter painter(&image);
-  painter.drawPixmap(0, kTitleHeight, content);
+  painter.drawPixmap(0, TITLE_HEIGHT, content);
   painter.setPen(Qt::white);
   QFont font = window.font();
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(QRect(8, 0, content.width() - 16, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   window.windowTitle());
+  painter.drawText(QRect(8, 0, content.width() - 16, TITLE_HEIGHT),
+                   Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
   return image;
 }
 

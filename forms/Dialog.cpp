@@ -143,10 +143,11 @@ void TDialog::AttachRenameHooks() {
     if (GRenamesByPopup(sClass) && pWidget->contextMenuPolicy() != Qt::CustomContextMenu &&
         pWidget->contextMenuPolicy() != Qt::ActionsContextMenu) {
       pWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-      connect(pWidget, &QWidget::customContextMenuRequested, this, [this, pWidget](const QPoint& pt) {
-        m_pPopupComponent = pWidget;
-        m_pPopupMenuTranslate->popup(pWidget->mapToGlobal(pt));
-      });
+      connect(pWidget, &QWidget::customContextMenuRequested, this,
+              [this, pWidget](const QPoint& pt) {
+                m_pPopupComponent = pWidget;
+                m_pPopupMenuTranslate->popup(pWidget->mapToGlobal(pt));
+              });
     }
   }
 }
@@ -165,7 +166,8 @@ void TDialog::PopupMenuUmbenennenClick() {
 void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
   const int iRights = GCheckRights(g_sCurrentUser, g_sCurrentPassword, "CONFIGBESCHR", true, false);
   if ((iRights & RIGHT_UPDATE) == 0) {
-    if (bTell) GMessageBox(Cp1252("Sie haben keine Berechtigung zum Ändern der Beschriftungen!"), 0x40);
+    if (bTell)
+      GMessageBox(Cp1252("Sie haben keine Berechtigung zum Ändern der Beschriftungen!"), 0x40);
     return;
   }
   const std::string sName = GFromQString(pComponent->objectName());
@@ -217,9 +219,10 @@ void TDialog::LoadWindowPos() {
   if (pScreen == nullptr) return;
   const QRect rcAvail = pScreen->availableGeometry();
   const QRect rcScreen = pScreen->geometry();
-  const TWindowRect rc = GPlaceWindow(saved, {x(), y(), width(), height()},
-                                      {rcAvail.left(), rcAvail.top(), rcAvail.width(), rcAvail.height()},
-                                      rcScreen.width(), rcScreen.height());
+  const TWindowRect rc =
+      GPlaceWindow(saved, {x(), y(), width(), height()},
+                   {rcAvail.left(), rcAvail.top(), rcAvail.width(), rcAvail.height()},
+                   rcScreen.width(), rcScreen.height());
   move(rc.iLeft, rc.iTop);
   if (m_bSizeable) resize(rc.iWidth, rc.iHeight);
 }
@@ -246,10 +249,12 @@ bool TDialog::FormKeyDown(QKeyEvent* pEvent) {
     if (bNavigates && (iKey == Qt::Key_Return || iKey == Qt::Key_Enter || iKey == Qt::Key_Down)) {
       // Posted, as the platform's next-control message was: the key still reaches the field
       // (Enter presses the default button).
-      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
       if (iKey == Qt::Key_Down) return true;
     } else if (bNavigates && iKey == Qt::Key_Up) {
-      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(false); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { focusNextPrevChild(false); }, Qt::QueuedConnection);
       return true;
     }
   }
@@ -270,7 +275,8 @@ void TDialog::keyPressEvent(QKeyEvent* pEvent) {
 bool TDialog::eventFilter(QObject* pWatched, QEvent* pEvent) {
   // Only keys of this window: its popup menu and the dialogs it opens are windows of their own.
   auto* pWidget = qobject_cast<QWidget*>(pWatched);
-  if (pWidget == nullptr || pWidget->window() != this) return QDialog::eventFilter(pWatched, pEvent);
+  if (pWidget == nullptr || pWidget->window() != this)
+    return QDialog::eventFilter(pWatched, pEvent);
   if (pEvent->type() == QEvent::KeyPress && isVisible()) {
     auto* pKey = static_cast<QKeyEvent*>(pEvent);
     if (FormKeyDown(pKey)) return true;

@@ -61,13 +61,13 @@ public:
   void RenameCaption(QObject* pComponent, bool bTell);
 
   std::string m_sDesignCaption;
-  int m_bNoKeyNavigation = 0;      // non-zero: Enter and the arrows are left to the controls
-  bool m_bFreeOnClose = false;     // closing deletes the dialog (later, from the event loop)
-  TStringList m_slTexts;           // untranslated texts
-  TStringList m_slNames;           // the component's object name for each text
+  int m_bNoKeyNavigation = 0;   // non-zero: Enter and the arrows are left to the controls
+  bool m_bFreeOnClose = false;  // closing deletes the dialog (later, from the event loop)
+  TStringList m_slTexts;        // untranslated texts
+  TStringList m_slNames;        // the component's object name for each text
   int m_iDesignWidth = 0;
   int m_iDesignHeight = 0;
-  bool m_bMinDesignSize = false;   // the dialog cannot be made smaller than designed
+  bool m_bMinDesignSize = false;  // the dialog cannot be made smaller than designed
   const bool m_bSizeable;
 
   QMenu* PopupMenuTranslate() const { return m_pPopupMenuTranslate; }
@@ -100,6 +100,6 @@ private:
 
   QMenu* m_pPopupMenuTranslate = nullptr;
   QAction* m_pPopupMenuUmbenennen = nullptr;
-  QPointer<QObject> m_pPopupComponent;   // the component whose menu is open
-  bool m_bShown = false;                 // a window never shown has no place to save
+  QPointer<QObject> m_pPopupComponent;  // the component whose menu is open
+  bool m_bShown = false;                // a window never shown has no place to save
 };

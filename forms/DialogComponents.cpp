@@ -3,17 +3,17 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QCalendarWidget>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTabBar>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -108,18 +108,22 @@ std::vector<std::string> GComponentTexts(const QObject* p, const std::string& sC
         aTexts.push_back(GFromQString(pGrid->model()->headerData(i, Qt::Horizontal).toString()));
     }
   } else if (OneOf(sClass, {"TLabel", "TStaticText", "TPanel"})) {
-    if (auto* pLabel = qobject_cast<const QLabel*>(p)) aTexts.push_back(GFromQString(pLabel->text()));
+    if (auto* pLabel = qobject_cast<const QLabel*>(p))
+      aTexts.push_back(GFromQString(pLabel->text()));
   } else if (sClass == "TMenuItem") {
-    if (auto* pAction = qobject_cast<const QAction*>(p)) aTexts.push_back(GFromQString(pAction->text()));
+    if (auto* pAction = qobject_cast<const QAction*>(p))
+      aTexts.push_back(GFromQString(pAction->text()));
   } else if (OneOf(sClass, {"TToolButton", "TSpeedButton"})) {
     if (auto* pButton = qobject_cast<const QAbstractButton*>(p)) {
       aTexts.push_back(GFromQString(pButton->text()));
       aTexts.push_back(GFromQString(pButton->toolTip()));
     }
   } else if (OneOf(sClass, {"TButton", "TCheckBox", "TDBCheckBox", "TRadioButton"})) {
-    if (auto* pButton = qobject_cast<const QAbstractButton*>(p)) aTexts.push_back(GFromQString(pButton->text()));
+    if (auto* pButton = qobject_cast<const QAbstractButton*>(p))
+      aTexts.push_back(GFromQString(pButton->text()));
   } else if (sClass == "TGroupBox") {
-    if (auto* pGroup = qobject_cast<const QGroupBox*>(p)) aTexts.push_back(GFromQString(pGroup->title()));
+    if (auto* pGroup = qobject_cast<const QGroupBox*>(p))
+      aTexts.push_back(GFromQString(pGroup->title()));
   } else if (sClass == "TTabSheet") {
     int iIndex = -1;
     QTabWidget* pTabs = TabOf(p, iIndex);
@@ -127,7 +131,8 @@ std::vector<std::string> GComponentTexts(const QObject* p, const std::string& sC
   } else if (sClass == "TDBRadioGroup") {
     if (auto* pGroup = qobject_cast<const QGroupBox*>(p)) {
       aTexts.push_back(GFromQString(pGroup->title()));
-      for (QAbstractButton* pItem : RadioGroupItems(p)) aTexts.push_back(GFromQString(pItem->text()));
+      for (QAbstractButton* pItem : RadioGroupItems(p))
+        aTexts.push_back(GFromQString(pItem->text()));
     }
   }
   return aTexts;
@@ -148,13 +153,17 @@ void GSetComponentText(QObject* p, const std::string& sClass, int iPart, const s
   } else if (sClass == "TDBRadioGroup") {
     auto* pGroup = qobject_cast<QGroupBox*>(p);
     const std::vector<QAbstractButton*> aItems = RadioGroupItems(p);
-    if (iPart == 0 && pGroup) pGroup->setTitle(s);
-    else if (iPart >= 1 && iPart <= static_cast<int>(aItems.size())) aItems[iPart - 1]->setText(s);
+    if (iPart == 0 && pGroup)
+      pGroup->setTitle(s);
+    else if (iPart >= 1 && iPart <= static_cast<int>(aItems.size()))
+      aItems[iPart - 1]->setText(s);
   } else if (auto* pGroup = qobject_cast<QGroupBox*>(p)) {
     pGroup->setTitle(s);
   } else if (auto* pButton = qobject_cast<QAbstractButton*>(p)) {
-    if (iPart == 1) pButton->setToolTip(s);
-    else pButton->setText(s);
+    if (iPart == 1)
+      pButton->setToolTip(s);
+    else
+      pButton->setText(s);
   }
 }
 

@@ -143,8 +143,8 @@ bool TEingabe::Edit1Exit(QLineEdit* pField, bool bLater) {
     m_sReportedText = pField->text();
     const std::string sMessage = e.Message();
     if (bLater)
-      QMetaObject::invokeMethod(this, [this, sMessage] { ShowConvertError(sMessage); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, sMessage] { ShowConvertError(sMessage); }, Qt::QueuedConnection);
     else
       ShowConvertError(sMessage);
     return false;
@@ -169,7 +169,8 @@ void TEingabe::NeinClick() { done(MR_NO); }
 void TEingabe::ButtonKalenderClick() {
   TDateTime dtDate = 0;
   if (!TryStrToDateTime(GFromQString(Edit1->text()), dtDate)) dtDate = Date();
-  if (GCalendarDialog(dtDate, BitBtnKalender, "") == 1) Edit1->setText(GToQString(DateToStr(dtDate)));
+  if (GCalendarDialog(dtDate, BitBtnKalender, "") == 1)
+    Edit1->setText(GToQString(DateToStr(dtDate)));
 }
 
 bool TEingabe::FormKeyDown(QKeyEvent* pEvent) {
@@ -177,19 +178,19 @@ bool TEingabe::FormKeyDown(QKeyEvent* pEvent) {
   switch (pEvent->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
       return false;
     case Qt::Key_Down:
-      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { focusNextPrevChild(true); }, Qt::QueuedConnection);
       return true;
     case Qt::Key_Up:
-      QMetaObject::invokeMethod(this, [this] { focusNextPrevChild(false); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { focusNextPrevChild(false); }, Qt::QueuedConnection);
       return true;
-    case Qt::Key_Escape:
-      done(MR_CANCEL);
-      return true;
-    default:
-      return false;
+    case Qt::Key_Escape: done(MR_CANCEL); return true;
+    default: return false;
   }
 }
 

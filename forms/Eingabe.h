@@ -38,7 +38,7 @@ public:
   void NeinClick();
   void ButtonKalenderClick();
 
-  QTextEdit* Label1;        // the prompt: a read-only memo without border, centred
+  QTextEdit* Label1;  // the prompt: a read-only memo without border, centred
   QLineEdit* Edit1;
   QLineEdit* Edit2;
   QLineEdit* Edit3;
@@ -60,7 +60,7 @@ protected:
   virtual void ShowConvertError(const std::string& sText);
 
 private:
-  QLineEdit* m_pReportedField = nullptr;   // the field and text whose error was shown last
+  QLineEdit* m_pReportedField = nullptr;  // the field and text whose error was shown last
   QString m_sReportedText;
 };
 

@@ -31,14 +31,10 @@ std::string GNormaliseInput(int iMode, const std::string& sText, int iDecimals) 
       const int iSeconds = static_cast<int>(GHourStrToSec(sText, false, g_bHoursDecimal));
       return GSecToHourStr(iSeconds, 5, "", g_bHoursDecimal, g_iHourSecondsMode);
     }
-    case INPUT_DATE:
-      return GDateInput(sText, Date());
-    case INPUT_INTEGER:
-      return IntToStr(StrToInt(sText));
-    case INPUT_DECIMAL:
-      return FormatDecimals(StrToFloat(sText), iDecimals);
-    default:
-      return sText;
+    case INPUT_DATE: return GDateInput(sText, Date());
+    case INPUT_INTEGER: return IntToStr(StrToInt(sText));
+    case INPUT_DECIMAL: return FormatDecimals(StrToFloat(sText), iDecimals);
+    default: return sText;
   }
 }
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-inline constexpr int INPUT_TEXT = 0;      // left as typed
-inline constexpr int INPUT_HOURS = 1;     // "730" -> "7:30"
-inline constexpr int INPUT_DATE = 2;      // "5.3" -> "05.03.<this year>"
-inline constexpr int INPUT_INTEGER = 3;   // "0042" -> "42"
-inline constexpr int INPUT_DECIMAL = 5;   // "3.5" -> "3.50" with two decimals
+inline constexpr int INPUT_TEXT = 0;     // left as typed
+inline constexpr int INPUT_HOURS = 1;    // "730" -> "7:30"
+inline constexpr int INPUT_DATE = 2;     // "5.3" -> "05.03.<this year>"
+inline constexpr int INPUT_INTEGER = 3;  // "0042" -> "42"
+inline constexpr int INPUT_DECIMAL = 5;  // "3.5" -> "3.50" with two decimals
 
 // How hour values are written (decimal hours instead of h:mm; whether seconds are shown).
 // Nothing in this system sets them; a program's configuration may.

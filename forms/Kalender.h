@@ -19,7 +19,7 @@ class TKalender : public TDialog {
 public:
   explicit TKalender(QWidget* pParent = nullptr);
 
-  TDateTime Date() const;            // the marked day, at midnight
+  TDateTime Date() const;  // the marked day, at midnight
   void SetDate(TDateTime dtDate);
 
   QCalendarWidget* KalenderObjekt;

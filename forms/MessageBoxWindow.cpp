@@ -17,15 +17,15 @@
 namespace {
 
 // The form's design: a header row, the icon left of the text, the text 385 pixels wide.
-constexpr int kMargin = 8;
-constexpr int kHeaderTop = 8;
-constexpr int kHeaderHeight = 19;
-constexpr int kCounterWidth = 44;
-constexpr int kArrowSize = 21;
-constexpr int kIconLeft = 12;
-constexpr int kTextTop = 40;
-constexpr int kTextLeft = 56;
-constexpr int kIconSize = 32;
+constexpr int MARGIN = 8;
+constexpr int HEADER_TOP = 8;
+constexpr int HEADER_HEIGHT = 19;
+constexpr int COUNTER_WIDTH = 44;
+constexpr int ARROW_SIZE = 21;
+constexpr int ICON_LEFT = 12;
+constexpr int TEXT_TOP = 40;
+constexpr int TEXT_LEFT = 56;
+constexpr int ICON_SIZE = 32;
 
 QStyle::StandardPixmap IconOf(TMsgIcon icon) {
   switch (icon) {
@@ -96,7 +96,7 @@ TMessageBoxWindow::TMessageBoxWindow(TGlobalMessageBox& box, QWidget* pParent)
   connect(SpeedButtonUp, &QToolButton::clicked, this, [this] { SpeedButtonUpDownClick(true); });
   m_pTimer1 = new QTimer(this);
   m_pTimer1->setObjectName("Timer1");
-  m_pTimer1->setInterval(TGlobalMessageBox::kTimerInterval);
+  m_pTimer1->setInterval(TGlobalMessageBox::TIMER_INTERVAL);
   connect(m_pTimer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   // Tab visits the answers first, then the text and the arrows that browse the log.
   setTabOrder(m_aButtons[0], m_aButtons[1]);
@@ -116,7 +116,8 @@ std::function<int(const std::string&)> TMessageBoxWindow::TextWidth() const {
 void TMessageBoxWindow::Render() {
   setWindowTitle(GToQString(m_Box.m_sCaption));
   const int iIconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  Image1->setPixmap(style()->standardIcon(IconOf(m_Box.m_Icon), nullptr, this).pixmap(iIconSize, iIconSize));
+  Image1->setPixmap(
+      style()->standardIcon(IconOf(m_Box.m_Icon), nullptr, this).pixmap(iIconSize, iIconSize));
   SpeedButtonDown->setVisible(m_Box.m_bArrowsVisible);
   SpeedButtonUp->setVisible(m_Box.m_bArrowsVisible);
   for (size_t i = 0; i < m_aButtons.size(); ++i) {
@@ -125,7 +126,7 @@ void TMessageBoxWindow::Render() {
     m_aButtons[i]->setVisible(button.bVisible);
   }
   ShowMessageText();
-  resize(m_Box.m_iWidth - TGlobalMessageBox::kFrameWidth, m_Box.ClientHeight());
+  resize(m_Box.m_iWidth - TGlobalMessageBox::FRAME_WIDTH, m_Box.ClientHeight());
   PlaceControls();
 }
 
@@ -140,33 +141,34 @@ void TMessageBoxWindow::PlaceControls() {
   const int iClientHeight = height();
   const int iLabel1Width = QFontMetrics(font()).horizontalAdvance(Label1->text());
   const int iLabel2Width = QFontMetrics(font()).horizontalAdvance(Label2->text());
-  int iLeft = kTextLeft;
-  Label1->setGeometry(iLeft, kHeaderTop, iLabel1Width, kHeaderHeight);
+  int iLeft = TEXT_LEFT;
+  Label1->setGeometry(iLeft, HEADER_TOP, iLabel1Width, HEADER_HEIGHT);
   iLeft += iLabel1Width + 6;
-  MsgCnt->setGeometry(iLeft, kHeaderTop, kCounterWidth, kHeaderHeight);
-  iLeft += kCounterWidth + 6;
-  Label2->setGeometry(iLeft, kHeaderTop, iLabel2Width, kHeaderHeight);
+  MsgCnt->setGeometry(iLeft, HEADER_TOP, COUNTER_WIDTH, HEADER_HEIGHT);
+  iLeft += COUNTER_WIDTH + 6;
+  Label2->setGeometry(iLeft, HEADER_TOP, iLabel2Width, HEADER_HEIGHT);
   iLeft += iLabel2Width + 6;
-  MsgAll->setGeometry(iLeft, kHeaderTop, kCounterWidth, kHeaderHeight);
-  iLeft += kCounterWidth + 12;
-  SpeedButtonDown->setGeometry(iLeft, kHeaderTop - 1, kArrowSize, kArrowSize);
-  SpeedButtonUp->setGeometry(iLeft + kArrowSize + 2, kHeaderTop - 1, kArrowSize, kArrowSize);
-  Image1->setGeometry(kIconLeft, kTextTop, kIconSize + 4, kIconSize + 4);
+  MsgAll->setGeometry(iLeft, HEADER_TOP, COUNTER_WIDTH, HEADER_HEIGHT);
+  iLeft += COUNTER_WIDTH + 12;
+  SpeedButtonDown->setGeometry(iLeft, HEADER_TOP - 1, ARROW_SIZE, ARROW_SIZE);
+  SpeedButtonUp->setGeometry(iLeft + ARROW_SIZE + 2, HEADER_TOP - 1, ARROW_SIZE, ARROW_SIZE);
+  Image1->setGeometry(ICON_LEFT, TEXT_TOP, ICON_SIZE + 4, ICON_SIZE + 4);
 
   // The buttons sit where the model put them on the designed width; a window the user made
   // wider or higher keeps them centred and at the bottom.
-  const int iShift = (iClientWidth - (m_Box.m_iWidth - TGlobalMessageBox::kFrameWidth)) / 2;
+  const int iShift = (iClientWidth - (m_Box.m_iWidth - TGlobalMessageBox::FRAME_WIDTH)) / 2;
   const int iTopShift = iClientHeight - m_Box.ClientHeight();
   int iButtonsTop = iClientHeight;
   for (size_t i = 0; i < m_aButtons.size(); ++i) {
     const TMsgButton& button = m_Box.m_aButtons[i];
-    m_aButtons[i]->setGeometry(button.iLeft + iShift, button.iTop + iTopShift, button.iWidth, button.iHeight);
+    m_aButtons[i]->setGeometry(button.iLeft + iShift, button.iTop + iTopShift, button.iWidth,
+                               button.iHeight);
     if (button.bVisible) iButtonsTop = std::min(iButtonsTop, button.iTop + iTopShift);
   }
-  const int iTextBottom = iButtonsTop - kMargin;
-  MsgFrame->setGeometry(kTextLeft - 2, kTextTop - 2, iClientWidth - kTextLeft - kMargin + 4,
-                        iTextBottom - kTextTop + 4);
-  Msg->setGeometry(kTextLeft, kTextTop, iClientWidth - kTextLeft - kMargin, iTextBottom - kTextTop);
+  const int iTextBottom = iButtonsTop - MARGIN;
+  MsgFrame->setGeometry(TEXT_LEFT - 2, TEXT_TOP - 2, iClientWidth - TEXT_LEFT - MARGIN + 4,
+                        iTextBottom - TEXT_TOP + 4);
+  Msg->setGeometry(TEXT_LEFT, TEXT_TOP, iClientWidth - TEXT_LEFT - MARGIN, iTextBottom - TEXT_TOP);
 }
 
 void TMessageBoxWindow::resizeEvent(QResizeEvent* pEvent) {

@@ -34,7 +34,8 @@ public:
 private:
   static TQRNkbmMemTable& Table() {
     if (!QalmoDS)
-      throw EInvalidOperation("GCheckRights: the data module QalmoDS must be created before rights are checked");
+      throw EInvalidOperation(
+          "GCheckRights: the data module QalmoDS must be created before rights are checked");
     return QalmoDS->m_qBCheckPerm;
   }
   TQRNkbmMemTable& m_Table;
@@ -59,7 +60,8 @@ int RightsFromRow(const CCheckQuery& query) {
 
 std::string GRightsUserSql(const std::string& sUser, const std::string& sEncodedPassword,
                            bool bNoPassword) {
-  std::string sSql = "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where" + GSqlCondition("NAME", "=", sUser);
+  std::string sSql = "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where" +
+                     GSqlCondition("NAME", "=", sUser);
   if (!bNoPassword) sSql += "and" + GSqlCondition("PASSWORT", "=", sEncodedPassword);
   return sSql;
 }
@@ -73,8 +75,8 @@ std::string GRightsSql(double dRightsBnr, const std::string& sProgram) {
          GSqlCondition("PROGRAMM", "=", sProgram);
 }
 
-int GCheckRights(const std::string& sUser, const std::string& sPassword, const std::string& sProgram,
-                 bool bQuiet, bool bNoPassword) {
+int GCheckRights(const std::string& sUser, const std::string& sPassword,
+                 const std::string& sProgram, bool bQuiet, bool bNoPassword) {
   if (g_bRightsOff) return RIGHTS_ALL;
 
   std::string sEncoded;

@@ -8,10 +8,10 @@
 
 #include <string>
 
-constexpr int RIGHT_READ = 1;      // GLREAD = "1"
-constexpr int RIGHT_UPDATE = 2;    // GLUPDATE = "1"
-constexpr int RIGHT_4AUGEN = 4;    // GL4AUGEN = "1": changes need a second person
-constexpr int RIGHT_CHANGE = 8;    // GLUPDATE = "1" or "2"
+constexpr int RIGHT_READ = 1;    // GLREAD = "1"
+constexpr int RIGHT_UPDATE = 2;  // GLUPDATE = "1"
+constexpr int RIGHT_4AUGEN = 4;  // GL4AUGEN = "1": changes need a second person
+constexpr int RIGHT_CHANGE = 8;  // GLUPDATE = "1" or "2"
 
 // Answer of every check while rights checking is switched off.
 constexpr int RIGHTS_ALL = RIGHT_READ + RIGHT_UPDATE + RIGHT_CHANGE;
@@ -19,9 +19,9 @@ constexpr int RIGHTS_ALL = RIGHT_READ + RIGHT_UPDATE + RIGHT_CHANGE;
 constexpr int RIGHTS_ADMIN = RIGHT_READ + RIGHT_UPDATE;
 
 // Set by a program's login; this program sets none of them.
-extern bool g_bRightsOff;              // every check answers RIGHTS_ALL without a query
-extern std::string g_sAdminName;       // user name of the administrator
-extern std::string g_sPasswordKey;     // key of GEncodePassword (16 characters when set)
+extern bool g_bRightsOff;           // every check answers RIGHTS_ALL without a query
+extern std::string g_sAdminName;    // user name of the administrator
+extern std::string g_sPasswordKey;  // key of GEncodePassword (16 characters when set)
 // Written by every check that finds the user: NOCOOP4AUGEN = "1" of the user whose rights
 // apply (the linked user when there is a rights link).
 extern bool g_bNoCoop4Augen;
@@ -31,8 +31,8 @@ extern bool g_bNoCoop4Augen;
 // bQuiet, a known user without any right is told "Für diese Programmfunktion haben Sie keine
 // Berechtigung!". Database errors follow the query layer's convention (shown, then EAbort).
 // Texts are Windows-1252; names and functions compare as the database compares text.
-int GCheckRights(const std::string& sUser, const std::string& sPassword, const std::string& sProgram,
-                 bool bQuiet = false, bool bNoPassword = false);
+int GCheckRights(const std::string& sUser, const std::string& sPassword,
+                 const std::string& sProgram, bool bQuiet = false, bool bNoPassword = false);
 
 // The lookup statements, as GCheckRights runs them.
 std::string GRightsUserSql(const std::string& sUser, const std::string& sEncodedPassword,

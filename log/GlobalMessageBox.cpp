@@ -14,13 +14,13 @@ namespace {
 
 std::unique_ptr<TGlobalMessageBox> g_pMessageBox;
 
-constexpr int kLineHeight = 14;
-constexpr int kHeightBase = 130;
-constexpr int kButtonBottomMargin = 17;
-constexpr int kNamedButtonPadding = 16;
-constexpr int kNamedButtonGap = 16;
-constexpr int kStandardButtonGap = 28;
-constexpr int kStandardButtonWidth = 75;
+constexpr int LINE_HEIGHT = 14;
+constexpr int HEIGHT_BASE = 130;
+constexpr int BUTTON_BOTTOM_MARGIN = 17;
+constexpr int NAMED_BUTTON_PADDING = 16;
+constexpr int NAMED_BUTTON_GAP = 16;
+constexpr int STANDARD_BUTTON_GAP = 28;
+constexpr int STANDARD_BUTTON_WIDTH = 75;
 
 struct TStandardButton {
   const char* pszCaption;
@@ -28,7 +28,7 @@ struct TStandardButton {
 };
 
 // Captions and results per value of the flags' low four bits 0 to 5.
-const std::vector<TStandardButton> kStandardButtons[] = {
+const std::vector<TStandardButton> STANDARD_BUTTONS[] = {
     {{"OK", 1}},
     {{"OK", 1}, {"Abbruch", 2}},
     {{"Abbruch", 2}, {"Wiederholen", 4}, {"Ignorieren", 5}},
@@ -130,17 +130,17 @@ int TGlobalMessageBox::SetButtons(int iFlags, const std::string& sButtons) {
     for (size_t k = 0; k < pieces.size(); ++k) {
       TMsgButton& button = m_aButtons[k];
       button.sCaption = GTranslate(pieces[k]);
-      button.iWidth = m_pfnTextWidth(button.sCaption) + kNamedButtonPadding;
+      button.iWidth = m_pfnTextWidth(button.sCaption) + NAMED_BUTTON_PADDING;
       button.iModalResult = -static_cast<int>(k + 1);
     }
     m_iButtonCount = std::max<int>(1, static_cast<int>(pieces.size()));
-    return kNamedButtonGap;
+    return NAMED_BUTTON_GAP;
   }
 
-  for (int i = 0; i < 3; ++i) m_aButtons[i].iWidth = kStandardButtonWidth;
+  for (int i = 0; i < 3; ++i) m_aButtons[i].iWidth = STANDARD_BUTTON_WIDTH;
   const int iKind = iFlags & 0x0F;
-  if (iKind < static_cast<int>(std::size(kStandardButtons))) {
-    const std::vector<TStandardButton>& buttons = kStandardButtons[iKind];
+  if (iKind < static_cast<int>(std::size(STANDARD_BUTTONS))) {
+    const std::vector<TStandardButton>& buttons = STANDARD_BUTTONS[iKind];
     for (size_t k = 0; k < buttons.size(); ++k) {
       m_aButtons[k].sCaption = GTranslate(buttons[k].pszCaption);
       m_aButtons[k].iModalResult = buttons[k].iResult;
@@ -149,7 +149,7 @@ int TGlobalMessageBox::SetButtons(int iFlags, const std::string& sButtons) {
   } else {
     m_iButtonCount = 1;
   }
-  return kStandardButtonGap;
+  return STANDARD_BUTTON_GAP;
 }
 
 void TGlobalMessageBox::LayoutButtons(int iGap) {
@@ -164,15 +164,15 @@ void TGlobalMessageBox::LayoutButtons(int iGap) {
 
 void TGlobalMessageBox::SetText(const std::string& sText) {
   m_sMsg = GBarsToLineBreaks(sText);
-  m_iMsgLineCount = static_cast<int>(GWrapText(m_sMsg, kMemoWidth, m_pfnTextWidth).size());
+  m_iMsgLineCount = static_cast<int>(GWrapText(m_sMsg, MEMO_WIDTH, m_pfnTextWidth).size());
 }
 
 void TGlobalMessageBox::SetHeight() {
-  int iHeight = (m_iMsgLineCount + 1) * kLineHeight + kHeightBase;
+  int iHeight = (m_iMsgLineCount + 1) * LINE_HEIGHT + HEIGHT_BASE;
   iHeight = std::min(iHeight, m_iScreenHeight);
-  m_iHeight = std::max(iHeight, kMinHeight);
+  m_iHeight = std::max(iHeight, MIN_HEIGHT);
   const int iTop =
-      ClientHeight() - m_aButtons[0].iHeight - kButtonBottomMargin * m_iPixelsPerInch / 96;
+      ClientHeight() - m_aButtons[0].iHeight - BUTTON_BOTTOM_MARGIN * m_iPixelsPerInch / 96;
   for (TMsgButton& button : m_aButtons) button.iTop = iTop;
 }
 

@@ -36,13 +36,13 @@ struct TMsgButton {
 class TGlobalMessageBox {
 public:
   // The form resource: client area 449 x 233 in a sizeable frame.
-  static constexpr int kClientWidth = 449;
-  static constexpr int kClientHeight = 233;
-  static constexpr int kFrameWidth = 16;    // both side borders of a sizeable window
-  static constexpr int kFrameHeight = 39;   // title bar and both borders
-  static constexpr int kMemoWidth = 385;    // the memo between icon and right edge
-  static constexpr int kMinHeight = 240;
-  static constexpr int kTimerInterval = 2000;   // ms between two calls of the poll routine
+  static constexpr int CLIENT_WIDTH = 449;
+  static constexpr int CLIENT_HEIGHT = 233;
+  static constexpr int FRAME_WIDTH = 16;   // both side borders of a sizeable window
+  static constexpr int FRAME_HEIGHT = 39;  // title bar and both borders
+  static constexpr int MEMO_WIDTH = 385;   // the memo between icon and right edge
+  static constexpr int MIN_HEIGHT = 240;
+  static constexpr int TIMER_INTERVAL = 2000;  // ms between two calls of the poll routine
 
   TGlobalMessageBox();
   ~TGlobalMessageBox();
@@ -57,17 +57,17 @@ public:
   std::function<int(const std::string&)> m_pfnTextWidth;
 
   // --- the form's state ---------------------------------------------------------------------
-  int m_iWidth = kClientWidth + kFrameWidth;
-  int m_iHeight = kClientHeight + kFrameHeight;
-  int ClientHeight() const { return m_iHeight - kFrameHeight; }
+  int m_iWidth = CLIENT_WIDTH + FRAME_WIDTH;
+  int m_iHeight = CLIENT_HEIGHT + FRAME_HEIGHT;
+  int ClientHeight() const { return m_iHeight - FRAME_HEIGHT; }
   std::string m_sCaption;
   TMsgIcon m_Icon = TMsgIcon::Asterisk;
-  std::string m_sMsg;            // the memo's text, line breaks as CR LF
-  int m_iMsgLineCount = 0;       // its lines after word wrap
-  int m_iMsgCnt = 1;             // "Mitteilung" n
-  int m_iMsgAll = 1;             // "von" m
+  std::string m_sMsg;       // the memo's text, line breaks as CR LF
+  int m_iMsgLineCount = 0;  // its lines after word wrap
+  int m_iMsgCnt = 1;        // "Mitteilung" n
+  int m_iMsgAll = 1;        // "von" m
   bool m_bArrowsVisible = false;
-  std::array<TMsgButton, 4> m_aButtons;   // Button1 .. Button4
+  std::array<TMsgButton, 4> m_aButtons;  // Button1 .. Button4
   int m_iButtonCount = 1;
   bool m_bVisible = false;
   int m_iModalResult = 0;
@@ -78,7 +78,7 @@ public:
   TStringList m_slLog;
   int m_iLogIndex = 0;
   int m_iBoxFlags = 0;
-  CSysLog* m_pMessageLog = nullptr;   // owned by m_pOwnedLog or by the caller of GMessageLogOpen
+  CSysLog* m_pMessageLog = nullptr;  // owned by m_pOwnedLog or by the caller of GMessageLogOpen
   std::function<void(TGlobalMessageBox&)> m_pfnPoll;
 
   // Takes ownership of the messages log that GMessageLogOpen created.
@@ -92,12 +92,12 @@ public:
                const std::string& sCaption);
 
   // Single steps of Prepare, for views and tests.
-  bool ReadLog();                                   // false: no log or unreadable
+  bool ReadLog();  // false: no log or unreadable
   void SetIcon(int iFlags);
   // Captions, results and widths; returns the gap between buttons.
   int SetButtons(int iFlags, const std::string& sButtons);
   void LayoutButtons(int iGap);
-  void SetText(const std::string& sText);           // "|" becomes a line break
+  void SetText(const std::string& sText);  // "|" becomes a line break
   void SetHeight();
 
   // --- events -------------------------------------------------------------------------------

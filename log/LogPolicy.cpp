@@ -54,7 +54,7 @@ std::string SysLogLine(const std::string& sPrefix, TDateTime dtNow, const std::s
   int iYear, iMonth, iDay, iHour, iMin, iSec, iMSec;
   DecodeDate(dtNow, iYear, iMonth, iDay);
   DecodeTime(dtNow, iHour, iMin, iSec, iMSec);
-  char acStamp[23];   // dd.mm.yyyy hh:nn:ss:zzz
+  char acStamp[23];  // dd.mm.yyyy hh:nn:ss:zzz
   char* p = acStamp;
   PutDigits(p, iDay, 2);
   *p++ = '.';

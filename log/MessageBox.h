@@ -23,18 +23,18 @@ class CSysLog;
 class TGlobalMessageBox;
 
 // The flags and results that callers use most, named as the platform's message box names them.
-constexpr int MB_ICONINFORMATION = 0x40;   // a notice with "OK"
-constexpr int MB_YESNO_QUESTION = 0x24;    // "Ja" and "Nein" with the question icon
+constexpr int MB_ICONINFORMATION = 0x40;  // a notice with "OK"
+constexpr int MB_YESNO_QUESTION = 0x24;   // "Ja" and "Nein" with the question icon
 constexpr int ID_YES = 6;
 constexpr int ID_NO = 7;
 
-constexpr int MSG_NOALARM = 0x100;    // never write an alarm record for this message
-constexpr int MSG_LOGONLY = 0x200;    // log only, show nothing, result 1
-constexpr int MSG_ALARM = 0x400;      // with log-only display also write an alarm record
-constexpr int MSG_MODELESS = 0x800;   // a one-button message is shown without waiting
+constexpr int MSG_NOALARM = 0x100;   // never write an alarm record for this message
+constexpr int MSG_LOGONLY = 0x200;   // log only, show nothing, result 1
+constexpr int MSG_ALARM = 0x400;     // with log-only display also write an alarm record
+constexpr int MSG_MODELESS = 0x800;  // a one-button message is shown without waiting
 
-constexpr int MSGBOX_MODELESS = 2;    // box flag: MSG_MODELESS for every message
-constexpr int MSGBOX_LOGONLY = 8;     // box flag: MSG_LOGONLY for every message; caller's log
+constexpr int MSGBOX_MODELESS = 2;  // box flag: MSG_MODELESS for every message
+constexpr int MSGBOX_LOGONLY = 8;   // box flag: MSG_LOGONLY for every message; caller's log
 
 // Opens message reporting once at program start: creates GlobalMessageBox if needed and the
 // messages log. With MSGBOX_LOGONLY the caller supplies the log in pLog (keeps ownership; null

@@ -19,7 +19,7 @@ public:
 
   // Shows the prepared box and waits for the user's choice; ends with box.EndModal(result),
   // the chosen button's result or 2 when the box was closed, and returns that result. While
-  // waiting it calls box.Timer1Timer() every TGlobalMessageBox::kTimerInterval ms where it can
+  // waiting it calls box.Timer1Timer() every TGlobalMessageBox::TIMER_INTERVAL ms where it can
   // wait with a time limit (the caller has called it once before).
   virtual int ShowModal(TGlobalMessageBox& box) = 0;
 

@@ -52,7 +52,8 @@ std::string ResolveLogFileName(const std::string& sName) {
     // whose current directory is another one must not carry that directory's files away.
     // A file that cannot be moved stays where it is.
     const std::string sBase = sDir.substr(0, sDir.size() - std::string_view("Logs/").size());
-    for (const std::string& sOld : FindFiles(sBase + "*.log*")) MoveFileNoReplace(sBase + sOld, sDir + sOld);
+    for (const std::string& sOld : FindFiles(sBase + "*.log*"))
+      MoveFileNoReplace(sBase + sOld, sDir + sOld);
     return sDir + sName;
   }
   // Another process that starts at the same time may have created it since we looked; then it
@@ -60,7 +61,8 @@ std::string ResolveLogFileName(const std::string& sName) {
   if (DirectoryExists(sDir)) return sDir + sName;
   // The plain dialog, not translated and not logged: the messages log may be the very log
   // being created.
-  GMessageBoxView().ShowPlainMessage(Cp1252("Das Verzeichnis 'Logs' konnte nicht angelegt werden!"));
+  GMessageBoxView().ShowPlainMessage(
+      Cp1252("Das Verzeichnis 'Logs' konnte nicht angelegt werden!"));
   return sName;
 }
 
@@ -85,8 +87,12 @@ CSysLog::CSysLog(const std::string& sFileName, const std::string& sPrefix, int i
         // Resolved once: the name is looked at again on every write.
         return ResolveFileName(ResolveLogFileName(sFileName));
       }()),
-      m_sPrefix(sPrefix), m_bKeepFew(iKeepFew), m_pSocket(pSocket),
-      m_ppSocketStream(ppSocketStream), m_iMaxSize(SYSLOG_MAX_SIZE), m_File(m_sFileName) {}
+      m_sPrefix(sPrefix),
+      m_bKeepFew(iKeepFew),
+      m_pSocket(pSocket),
+      m_ppSocketStream(ppSocketStream),
+      m_iMaxSize(SYSLOG_MAX_SIZE),
+      m_File(m_sFileName) {}
 
 std::string CSysLog::Write(const std::string& sMessage, bool bSkipFile) {
   const std::string sLine = SysLogLine(m_sPrefix, Now(), sMessage);
@@ -136,8 +142,8 @@ void CSysLog::Rotate() {
   if (EntryExists(sRotated)) {
     // Two rotations within one second: keep appending to N for a while.
     m_iWriteCount = SYSLOG_RETRY_ROTATION_AFTER;
-    WriteError("CSysLog: access auf " + m_sFileName + " fehlgeschlagen! errno:" +
-               IntToStr(LastOsError()));
+    WriteError("CSysLog: access auf " + m_sFileName +
+               " fehlgeschlagen! errno:" + IntToStr(LastOsError()));
     return;
   }
   if (!m_File.MoveTo(sRotated)) {

@@ -10,18 +10,18 @@
 
 namespace {
 
-constexpr int kMinColumns = 24;
-constexpr int kMaxColumns = 100;
-constexpr int kPipeColumns = 72;
+constexpr int MIN_COLUMNS = 24;
+constexpr int MAX_COLUMNS = 100;
+constexpr int PIPE_COLUMNS = 72;
 
-const std::string kH = "\u2500";    // ─
-const std::string kV = "\u2502";    // │
-const std::string kTL = "\u250C";   // ┌
-const std::string kTR = "\u2510";   // ┐
-const std::string kBL = "\u2514";   // └
-const std::string kBR = "\u2518";   // ┘
-const std::string kLT = "\u251C";   // ├
-const std::string kRT = "\u2524";   // ┤
+const std::string BOX_H = "\u2500";   // ─
+const std::string BOX_V = "\u2502";   // │
+const std::string BOX_TL = "\u250C";  // ┌
+const std::string BOX_TR = "\u2510";  // ┐
+const std::string BOX_BL = "\u2514";  // └
+const std::string BOX_BR = "\u2518";  // ┘
+const std::string BOX_LT = "\u251C";  // ├
+const std::string BOX_RT = "\u2524";  // ┤
 
 // Control bytes of a message must not reach the terminal as such: an escape sequence in a
 // logged text could otherwise rewrite the screen.
@@ -43,7 +43,7 @@ std::string Cell(const std::string& s1252, int n) {
 }
 
 std::string FrameLine(const std::string& s1252, int iInner) {
-  return kV + " " + Cell(s1252, iInner) + " " + kV + "\n";
+  return BOX_V + " " + Cell(s1252, iInner) + " " + BOX_V + "\n";
 }
 
 // ┌─ left ───── right ─┐ with the texts cut to fit.
@@ -54,13 +54,14 @@ std::string TopBorder(const std::string& sLeft, const std::string& sRight, int i
   if (Columns1252(sL) + Columns1252(sR) + 2 > iSpace) sR.clear();
   if (Columns1252(sL) + 2 > iSpace) sL = sL.substr(0, std::max(0, iSpace - 2));
   const int iFill = iSpace - 2 - Columns1252(sL) - Columns1252(sR);
-  return kTL + kH + ToUtf8(sL) + Repeat(kH, iFill) + ToUtf8(sR) + kH + kTR + "\n";
+  return BOX_TL + BOX_H + ToUtf8(sL) + Repeat(BOX_H, iFill) + ToUtf8(sR) + BOX_H + BOX_TR + "\n";
 }
 
 std::string BottomBorder(const std::string& sHint, int iColumns) {
   std::string sText = sHint.empty() ? "" : " " + Printable(sHint) + " ";
   if (Columns1252(sText) + 2 > iColumns - 2) sText.clear();
-  return kBL + kH + ToUtf8(sText) + Repeat(kH, iColumns - 3 - Columns1252(sText)) + kBR + "\n";
+  return BOX_BL + BOX_H + ToUtf8(sText) + Repeat(BOX_H, iColumns - 3 - Columns1252(sText)) +
+         BOX_BR + "\n";
 }
 
 std::string Body(const std::string& sText, int iInner) {
@@ -99,18 +100,18 @@ std::string AnswerLine(const std::string& sCaption1252) {
 }  // namespace
 
 int GMessageBoxColumns() {
-  if (!StderrIsTerminal()) return kPipeColumns;
-  return std::clamp(TerminalWidth(), kMinColumns, kMaxColumns);
+  if (!StderrIsTerminal()) return PIPE_COLUMNS;
+  return std::clamp(TerminalWidth(), MIN_COLUMNS, MAX_COLUMNS);
 }
 
 std::string GRenderMessageBox(const TGlobalMessageBox& box, int iColumns, bool bButtons) {
-  iColumns = std::max(iColumns, kMinColumns);
+  iColumns = std::max(iColumns, MIN_COLUMNS);
   const int iInner = iColumns - 4;
   std::string sCounter;
   if (box.m_bArrowsVisible)
     sCounter = "Mitteilung " + IntToStr(box.m_iMsgCnt) + " von " + IntToStr(box.m_iMsgAll);
-  std::string sOut = TopBorder(std::string(IconSign(box.m_Icon)) + " " + box.m_sCaption,
-                               sCounter, iColumns);
+  std::string sOut =
+      TopBorder(std::string(IconSign(box.m_Icon)) + " " + box.m_sCaption, sCounter, iColumns);
   sOut += Body(box.m_sMsg, iInner);
   if (!bButtons) return sOut + BottomBorder("", iColumns);
 
@@ -118,7 +119,7 @@ std::string GRenderMessageBox(const TGlobalMessageBox& box, int iColumns, bool b
   for (int i = 0; i < box.m_iButtonCount; ++i)
     sRow += (i > 0 ? "    " : "") + ButtonLabel(box.m_aButtons[i].sCaption);
   const int iPad = std::max(0, (iInner - Columns1252(sRow)) / 2);
-  sOut += kLT + Repeat(kH, iColumns - 2) + kRT + "\n";
+  sOut += BOX_LT + Repeat(BOX_H, iColumns - 2) + BOX_RT + "\n";
   sOut += FrameLine(std::string(iPad, ' ') + sRow, iInner);
   std::string sHint = "Enter = " + box.m_aButtons[0].sCaption + ", Esc = " + "Abbruch";
   if (box.m_bArrowsVisible) sHint += Cp1252(", Pfeile = blättern");
@@ -126,17 +127,15 @@ std::string GRenderMessageBox(const TGlobalMessageBox& box, int iColumns, bool b
 }
 
 std::string GRenderPlainMessage(const std::string& sText, int iColumns) {
-  iColumns = std::max(iColumns, kMinColumns);
+  iColumns = std::max(iColumns, MIN_COLUMNS);
   return TopBorder("", "", iColumns) + Body(sText, iColumns - 4) + BottomBorder("", iColumns);
 }
 
 int GMessageBoxKeyResult(TGlobalMessageBox& box, int iKey) {
   switch (iKey) {
     case KEY_EOF:
-    case KEY_ESCAPE:
-      return 2;
-    case KEY_ENTER:
-      return box.m_aButtons[0].iModalResult;
+    case KEY_ESCAPE: return 2;
+    case KEY_ENTER: return box.m_aButtons[0].iModalResult;
     case KEY_UP:
     case KEY_RIGHT:
       if (box.m_bArrowsVisible) box.SpeedButtonUpDownClick(true);
@@ -145,10 +144,10 @@ int GMessageBoxKeyResult(TGlobalMessageBox& box, int iKey) {
     case KEY_LEFT:
       if (box.m_bArrowsVisible) box.SpeedButtonUpDownClick(false);
       return 0;
-    default:
-      break;
+    default: break;
   }
-  if (iKey >= '1' && iKey < '1' + box.m_iButtonCount) return box.m_aButtons[iKey - '1'].iModalResult;
+  if (iKey >= '1' && iKey < '1' + box.m_iButtonCount)
+    return box.m_aButtons[iKey - '1'].iModalResult;
   if (iKey < 0 || iKey > 0xFF) return 0;
   const char cKey = UpCase(static_cast<char>(iKey));
   for (int i = 0; i < box.m_iButtonCount; ++i) {
@@ -173,7 +172,7 @@ int TTerminalMessageView::ShowModal(TGlobalMessageBox& box) {
   }
   for (;;) {
     // The poll routine runs on the box's timer while the question waits.
-    const int iKey = ReadKeyWithin(TGlobalMessageBox::kTimerInterval);
+    const int iKey = ReadKeyWithin(TGlobalMessageBox::TIMER_INTERVAL);
     if (iKey == KEY_TIMEOUT) {
       box.Timer1Timer();
       continue;

@@ -10,7 +10,7 @@
 // the arrow keys step through the messages log. With no terminal on standard input, or at the
 // end of input, the question is answered as closed (2) at once, so a scheduled run never waits.
 // The poll routine of a question runs once before the wait and then every
-// TGlobalMessageBox::kTimerInterval ms (2000) while no key comes, as the form's timer did.
+// TGlobalMessageBox::TIMER_INTERVAL ms (2000) while no key comes, as the form's timer did.
 
 #include <string>
 #include <vector>

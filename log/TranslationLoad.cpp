@@ -13,7 +13,7 @@ using namespace TranslationFiles;
 
 namespace {
 
-const std::string kLanguageKey = "SPRACHE";
+const std::string LANGUAGE_KEY = "SPRACHE";
 
 // Sets "key=value", replacing the first entry of exactly that key (case-sensitive).
 void SetEntry(const std::string& sKey, const std::string& sValue) {
@@ -34,10 +34,10 @@ void ReadLine(const std::string& sLine, int iLanguage, bool bMerge, int& iLangua
   if (iSemi == std::string::npos) return;
   const std::string sKey = sLine.substr(0, iSemi);
   const std::string sRest = sLine.substr(iSemi + 1);
-  if (sKey == kLanguageKey) {
+  if (sKey == LANGUAGE_KEY) {
     if (bMerge) return;
     g_slLanguages.Add(sRest);
-    g_slTranslation.Add(kLanguageKey + IntToStr(iLanguageCount++) + "=" + sRest);
+    g_slTranslation.Add(LANGUAGE_KEY + IntToStr(iLanguageCount++) + "=" + sRest);
     return;
   }
   if (iLanguage < 0) return;
@@ -101,7 +101,7 @@ bool LoadFromCache(const TNames& names, int iLanguage, bool& bGiveUp) {
   for (const std::string& s : slCache) g_slTranslation.Add(s);
   g_slLanguages.Clear();
   for (int i = 0; i <= 8; ++i) {
-    const std::string sKey = kLanguageKey + IntToStr(i);
+    const std::string sKey = LANGUAGE_KEY + IntToStr(i);
     const std::string sName = GTranslate(sKey, TRANSLATE_CURRENT, false);
     if (sName == sKey) break;
     g_slLanguages.Add(sName);

@@ -17,7 +17,7 @@ using namespace TranslationFiles;
 
 namespace {
 
-const std::string kCrLf = "\r\n";
+const std::string CR_LF = "\r\n";
 
 std::string NameText(const std::string& sFileName) {
   return " " + GTranslate("Name") + ": " + sFileName;
@@ -27,7 +27,7 @@ std::string NameText(const std::string& sFileName) {
 std::string AskLanguageLines() {
   std::string sLines;
   if (g_slLanguages.Count() > 0) {
-    for (const std::string& sName : g_slLanguages) sLines += "SPRACHE;" + sName + kCrLf;
+    for (const std::string& sName : g_slLanguages) sLines += "SPRACHE;" + sName + CR_LF;
     return sLines;
   }
   std::string sAnswer;
@@ -37,7 +37,7 @@ std::string AskLanguageLines() {
   for (int j = 1; j <= iCount; ++j) {
     const std::string sPrompt =
         GTranslate("Sprache") + " " + IntToStr(j) + " " + GTranslate("eingeben");
-    if (GInputTextQuery(sPrompt, "Sprache", "", sAnswer)) sLines += "SPRACHE;" + sAnswer + kCrLf;
+    if (GInputTextQuery(sPrompt, "Sprache", "", sAnswer)) sLines += "SPRACHE;" + sAnswer + CR_LF;
   }
   return sLines;
 }
@@ -53,10 +53,10 @@ bool ReadUserFile(const TNames& names, std::string& sContent) {
   if (!FileExists(sParentBackup) && FileExists(sParentUser)) GCopyFile(sParentUser, sParentBackup);
   if (TryReadWholeFile(sParentUser, sContent)) return true;
 
-  const int iAnswer = GMessageBox(GTranslate("Datei kann nicht gefunden werden!") +
-                                      NameText(names.sUser) + kCrLf +
-                                      GTranslate("Soll eine neue erzeugt werden?"),
-                                  0x24);
+  const int iAnswer =
+      GMessageBox(GTranslate("Datei kann nicht gefunden werden!") + NameText(names.sUser) + CR_LF +
+                      GTranslate("Soll eine neue erzeugt werden?"),
+                  0x24);
   if (iAnswer == 6) {
     sContent = AskLanguageLines();
     try {
@@ -102,7 +102,7 @@ int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGe
   bool bFound = false;
   for (const std::string& sLine : SplitLines(sContent)) {
     if (IsComment(sLine)) {
-      sWork += sLine + kCrLf;
+      sWork += sLine + CR_LF;
       continue;
     }
     const size_t iSemi = sLine.find(';');
@@ -110,19 +110,19 @@ int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGe
     const std::string sKey = sLine.substr(0, iSemi);
     if (sKey == "SPRACHE") {
       ++iLanguageCount;
-      sWork += sLine + kCrLf;
+      sWork += sLine + CR_LF;
     } else if (sKey == sGerman) {
       bFound = true;
-      sWork += ReplaceField(sKey, sLine.substr(iSemi + 1), iLanguage, sTranslation) + kCrLf;
+      sWork += ReplaceField(sKey, sLine.substr(iSemi + 1), iLanguage, sTranslation) + CR_LF;
     } else {
-      sWork += sLine + kCrLf;
+      sWork += sLine + CR_LF;
     }
   }
   if (!bFound) {
     // A file without language lines still gets a field for the language asked for, or the
     // translation would be written where no reader looks for it.
     const int iFields = std::max(iLanguageCount, iLanguage + 1);
-    sWork += kCrLf + sGerman;
+    sWork += CR_LF + sGerman;
     for (int t = 0; t < iFields; ++t) sWork += ";" + (t == iLanguage ? sTranslation : sGerman);
   }
 

@@ -30,14 +30,17 @@ void InsertAdministrator(ISqlConnection& db, const TDbInitOptions& options) {
   const std::string sEncoded =
       GEncodePassword(options.sAdminName, options.sAdminPassword, options.sPasswordKey);
   if (sEncoded.size() != 32)
-    throw Exception("the password key must be exactly 16 characters long (VELQOR_ADMIN_PASSWORD_KEY)");
-  db.Execute("insert into GLBENUTZ (BNR, NAME, PASSWORT, LINK_RECHT, NOCOOP4AUGEN) "
-             "values (1, :NAME, :PASSWORT, 0, '0')",
-             {TextParam("NAME", options.sAdminName), TextParam("PASSWORT", sEncoded)});
+    throw Exception(
+        "the password key must be exactly 16 characters long (VELQOR_ADMIN_PASSWORD_KEY)");
+  db.Execute(
+      "insert into GLBENUTZ (BNR, NAME, PASSWORT, LINK_RECHT, NOCOOP4AUGEN) "
+      "values (1, :NAME, :PASSWORT, 0, '0')",
+      {TextParam("NAME", options.sAdminName), TextParam("PASSWORT", sEncoded)});
   for (const char* pszFunction : {"BENUTZER", "CONFIG", "TERMCONFIG", "CONFIGBESCHR"})
-    db.Execute("insert into GLRECHT (BNR, PROGRAMM, GLREAD, GLUPDATE, GL4AUGEN) "
-               "values (1, :PROGRAMM, '1', '1', '0')",
-               {TextParam("PROGRAMM", pszFunction)});
+    db.Execute(
+        "insert into GLRECHT (BNR, PROGRAMM, GLREAD, GLUPDATE, GL4AUGEN) "
+        "values (1, :PROGRAMM, '1', '1', '0')",
+        {TextParam("PROGRAMM", pszFunction)});
 }
 
 void FillDatabase(const std::string& sFile, const TDbInitOptions& options) {
@@ -79,7 +82,8 @@ TDbInitOptions GDbInitDefaults() {
 void GDbInitCreate(const TDbInitOptions& options) {
   if (options.sFile.empty()) throw Exception("no database file given");
   if (EntryExists(options.sFile) && !options.bForce)
-    throw Exception(options.sFile + " exists already and was left as it is; use --force to replace it");
+    throw Exception(options.sFile +
+                    " exists already and was left as it is; use --force to replace it");
 
   const std::string sWork = options.sFile + ".dbinit-tmp";
   RemoveWithCompanions(sWork);
@@ -101,16 +105,22 @@ int GDbInitMain(int argc, const char* const* argv) {
   bool bUsageError = false;
   for (int i = 1; i < argc; ++i) {
     const std::string sArg = argv[i];
-    if (sArg == "--demo") options.bDemo = true;
-    else if (sArg == "--force") options.bForce = true;
-    else if (!sArg.empty() && sArg[0] == '-') bUsageError = true;
-    else if (options.sFile.empty()) options.sFile = Cp1252(sArg);
-    else bUsageError = true;
+    if (sArg == "--demo")
+      options.bDemo = true;
+    else if (sArg == "--force")
+      options.bForce = true;
+    else if (!sArg.empty() && sArg[0] == '-')
+      bUsageError = true;
+    else if (options.sFile.empty())
+      options.sFile = Cp1252(sArg);
+    else
+      bUsageError = true;
   }
   if (bUsageError || options.sFile.empty()) {
-    WriteStderr("usage: dbinit [--demo] [--force] FILE\n"
-                "  creates the embedded database FILE (with --demo: and its demo data);\n"
-                "  an existing FILE is replaced only with --force\n");
+    WriteStderr(
+        "usage: dbinit [--demo] [--force] FILE\n"
+        "  creates the embedded database FILE (with --demo: and its demo data);\n"
+        "  an existing FILE is replaced only with --force\n");
     return DBINIT_EXIT_FAILED;
   }
   try {

@@ -18,7 +18,7 @@ inline constexpr int TERMLESEFILTER_COUNT = 100;  // filter numbers 0 ... 99
 inline constexpr int TERMKABALF_MAX = 10;         // sub-entries kept per filter
 
 class CTermLeseFilter {
- public:
+public:
   template <typename T>
   using TPerFilter = std::array<T, TERMLESEFILTER_COUNT>;
   using TPerSubEntry = TPerFilter<std::array<int, TERMKABALF_MAX>>;
@@ -47,7 +47,7 @@ class CTermLeseFilter {
   TPerSubEntry m_aKabaAlfKenn{};
   TPerSubEntry m_aKabaAlfWand{};
 
- private:
+private:
   void Load();
   void LoadSubEntries(int iFilter);
 };

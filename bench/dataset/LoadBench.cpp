@@ -13,17 +13,18 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int ROWS = 100000;
 
 class TMemoryResult : public ISqlResult {
 public:
   TMemoryResult() {
     for (int c = 0; c < 10; ++c) {
       const TFieldType eType = c < 5 ? ftInteger : c < 8 ? ftString : c == 8 ? ftFloat : ftDateTime;
-      m_aColumns.push_back({"C" + std::to_string(c), eType, eType == ftString ? 20 : 0, 0, 0, false});
+      m_aColumns.push_back(
+          {"C" + std::to_string(c), eType, eType == ftString ? 20 : 0, 0, 0, false});
     }
-    m_aValues.reserve(static_cast<size_t>(kRows) * 10);
-    for (int r = 0; r < kRows; ++r) {
+    m_aValues.reserve(static_cast<size_t>(ROWS) * 10);
+    for (int r = 0; r < ROWS; ++r) {
       for (int c = 0; c < 5; ++c) m_aValues.emplace_back(r * 10 + c);
       for (int c = 0; c < 3; ++c) m_aValues.emplace_back("Name " + std::to_string(r * 3 + c));
       m_aValues.emplace_back(r * 0.25);
@@ -32,7 +33,7 @@ public:
   }
   void Rewind() { m_iRow = -1; }
   const std::vector<TSqlColumn>& Columns() const override { return m_aColumns; }
-  bool Next() override { return ++m_iRow < kRows; }
+  bool Next() override { return ++m_iRow < ROWS; }
   const TVariant& Value(int iColumn) const override {
     return m_aValues[static_cast<size_t>(m_iRow) * 10 + static_cast<size_t>(iColumn)];
   }
@@ -60,7 +61,7 @@ void BM_CopyIntoVector(benchmark::State& state) {
   for (auto _ : state) {
     result.Rewind();
     std::vector<TVariant> aCopy;
-    aCopy.reserve(static_cast<size_t>(kRows) * 10);
+    aCopy.reserve(static_cast<size_t>(ROWS) * 10);
     while (result.Next())
       for (int c = 0; c < 10; ++c) aCopy.push_back(result.Value(c));
     benchmark::DoNotOptimize(aCopy.data());
@@ -76,11 +77,11 @@ void BM_LoadFromResult(benchmark::State& state) {
     result.Rewind();
     const size_t nBefore = mallinfo2().uordblks;
     table.LoadFromResult(result, TCopyMode::CreateStructure);
-    dBytesPerRow = double(mallinfo2().uordblks - nBefore) / kRows;
+    dBytesPerRow = double(mallinfo2().uordblks - nBefore) / ROWS;
     benchmark::DoNotOptimize(table.RecordCount());
   }
   state.counters["heap_bytes_per_row"] = dBytesPerRow;
-  state.counters["raw_bytes_per_row"] = double(result.RawBytes()) / kRows;
+  state.counters["raw_bytes_per_row"] = double(result.RawBytes()) / ROWS;
 }
 BENCHMARK(BM_LoadFromResult)->Unit(benchmark::kMillisecond);
 

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kInserts = 10000;
-const char* const kSelect =
+constexpr int ROWS = 100000;
+constexpr int INSERTS = 10000;
+const char* const SELECT_SQL =
     "select LFD, PNR, DATZEIT, KTONR, TNR, BUCHART, WERT, INFO, FLAG, BEZ from BENCH order by LFD";
 
 // The database file, made once per run: a table of 100,000 rows of ten columns and an empty
@@ -40,16 +40,21 @@ const std::string& BenchFile() {
     BenchCheck(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
     BenchExec(pDb, "PRAGMA journal_mode=WAL");
     BenchExec(pDb,
-         "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR INTEGER, "
-         "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ VARCHAR(20))");
+              "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR "
+              "INTEGER, "
+              "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ "
+              "VARCHAR(20))");
     BenchExec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
     BenchExec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
     BenchExec(pDb, "begin");
     sqlite3_stmt* pStmt = nullptr;
-    BenchCheck(sqlite3_prepare_v2(pDb, "insert into BENCH values (?,?,?,?,?,?,?,?,?,?)", -1, &pStmt, nullptr), pDb, "prepare");
-    for (int i = 1; i <= kRows; ++i) {
+    BenchCheck(sqlite3_prepare_v2(pDb, "insert into BENCH values (?,?,?,?,?,?,?,?,?,?)", -1, &pStmt,
+                                  nullptr),
+               pDb, "prepare");
+    for (int i = 1; i <= ROWS; ++i) {
       char aStamp[32];
-      std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+      std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12,
+                    1 + i % 28, i % 24, i % 60);
       const std::string sInfo = "Buchung Nummer " + std::to_string(i) + " am Terminal";
       sqlite3_bind_int(pStmt, 1, i);
       sqlite3_bind_int(pStmt, 2, 1000 + i % 500);
@@ -86,13 +91,13 @@ void BM_GSqlOpen(benchmark::State& state) {
   for (auto _ : state) {
     TMemTable table;
     const size_t iBefore = HeapInUse();
-    GSqlOpen(&table, kSelect);
+    GSqlOpen(&table, SELECT_SQL);
     iTableBytes = HeapInUse() - iBefore;
-    if (table.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    if (table.RecordCount() != ROWS) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(table);
   }
-  state.counters["bytes_per_row"] = static_cast<double>(iTableBytes) / kRows;
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_row"] = static_cast<double>(iTableBytes) / ROWS;
+  state.SetItemsProcessed(state.iterations() * ROWS);
 }
 
 void BM_PlainSelect(benchmark::State& state) {
@@ -102,10 +107,10 @@ void BM_PlainSelect(benchmark::State& state) {
   for (auto _ : state) {
     const size_t iBefore = HeapInUse();
     std::vector<TValue> aValues;
-    aValues.reserve(static_cast<size_t>(kRows) * 10);   // the strongest plain loop: no regrowth
+    aValues.reserve(static_cast<size_t>(ROWS) * 10);  // the strongest plain loop: no regrowth
     size_t iRaw = 0;
     sqlite3_stmt* pStmt = nullptr;
-    BenchCheck(sqlite3_prepare_v2(pDb, kSelect, -1, &pStmt, nullptr), pDb, "prepare");
+    BenchCheck(sqlite3_prepare_v2(pDb, SELECT_SQL, -1, &pStmt, nullptr), pDb, "prepare");
     const int iColumns = sqlite3_column_count(pStmt);
     while (sqlite3_step(pStmt) == SQLITE_ROW) {
       for (int i = 0; i < iColumns; ++i) {
@@ -120,25 +125,25 @@ void BM_PlainSelect(benchmark::State& state) {
             break;
           case SQLITE_TEXT: {
             const int iLength = sqlite3_column_bytes(pStmt, i);
-            aValues.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, i)), iLength));
+            aValues.emplace_back(
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, i)), iLength));
             iRaw += iLength;
             break;
           }
-          default:
-            aValues.emplace_back();
+          default: aValues.emplace_back();
         }
       }
     }
     sqlite3_finalize(pStmt);
     iVectorBytes = HeapInUse() - iBefore;
     iRawBytes = iRaw;
-    if (aValues.size() != static_cast<size_t>(kRows) * 10) state.SkipWithError("wrong value count");
+    if (aValues.size() != static_cast<size_t>(ROWS) * 10) state.SkipWithError("wrong value count");
     benchmark::DoNotOptimize(aValues);
   }
   sqlite3_close(pDb);
-  state.counters["bytes_per_row"] = static_cast<double>(iVectorBytes) / kRows;
-  state.counters["raw_bytes_per_row"] = static_cast<double>(iRawBytes) / kRows;
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_row"] = static_cast<double>(iVectorBytes) / ROWS;
+  state.counters["raw_bytes_per_row"] = static_cast<double>(iRawBytes) / ROWS;
+  state.SetItemsProcessed(state.iterations() * ROWS);
 }
 
 std::string InsertText(int i) {
@@ -150,10 +155,10 @@ void BM_GSqlExec(benchmark::State& state) {
   BenchConnectLayer(BenchFile());
   int iNr = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kInserts; ++i)
+    for (int i = 0; i < INSERTS; ++i)
       if (GSqlExec(InsertText(++iNr)) != 1) state.SkipWithError("insert failed");
   }
-  state.SetItemsProcessed(state.iterations() * kInserts);
+  state.SetItemsProcessed(state.iterations() * INSERTS);
 }
 
 void BM_PlainInsert(benchmark::State& state) {
@@ -161,7 +166,7 @@ void BM_PlainInsert(benchmark::State& state) {
   BenchCheck(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
   int iNr = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kInserts; ++i) {
+    for (int i = 0; i < INSERTS; ++i) {
       // The same transaction form as the embedded client's.
       BenchExec(pDb, "BEGIN IMMEDIATE");
       BenchExec(pDb, InsertText(++iNr));
@@ -169,7 +174,7 @@ void BM_PlainInsert(benchmark::State& state) {
     }
   }
   sqlite3_close(pDb);
-  state.SetItemsProcessed(state.iterations() * kInserts);
+  state.SetItemsProcessed(state.iterations() * INSERTS);
 }
 
 }  // namespace

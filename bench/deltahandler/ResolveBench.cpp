@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
+constexpr int RECORDS = 10000;
 
 // PZBUCHUN with 10,000 bookings, GLLOG and DUAL as the schema declares them.
 const std::string& BenchFile() {
@@ -34,20 +34,23 @@ const std::string& BenchFile() {
     BenchCheck(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
     BenchExec(pDb, "PRAGMA journal_mode=WAL");
     BenchExec(pDb,
-         "CREATE TABLE PZBUCHUN (LFD INTEGER PRIMARY KEY AUTOINCREMENT, PNR INTEGER NOT NULL, "
-         "DATZEIT DATETIME NOT NULL, KTONR INTEGER, TNR INTEGER, BUCHART VARCHAR(4), WERT NUMERIC(12,2), "
-         "INFO VARCHAR(255));"
-         "CREATE TABLE GLLOG (DATZEIT DATETIME NOT NULL, BNR NUMERIC(10), FUNKTION INTEGER, "
-         "INFO VARCHAR(255), NR VARCHAR(255), TABELLE VARCHAR(100), FELD VARCHAR(20));"
-         "CREATE INDEX GLLOG_DATZEIT ON GLLOG (DATZEIT);"
-         "CREATE TABLE DUAL (DUMMY VARCHAR(1) NOT NULL); INSERT INTO DUAL VALUES ('X')");
+              "CREATE TABLE PZBUCHUN (LFD INTEGER PRIMARY KEY AUTOINCREMENT, PNR INTEGER NOT NULL, "
+              "DATZEIT DATETIME NOT NULL, KTONR INTEGER, TNR INTEGER, BUCHART VARCHAR(4), WERT "
+              "NUMERIC(12,2), "
+              "INFO VARCHAR(255));"
+              "CREATE TABLE GLLOG (DATZEIT DATETIME NOT NULL, BNR NUMERIC(10), FUNKTION INTEGER, "
+              "INFO VARCHAR(255), NR VARCHAR(255), TABELLE VARCHAR(100), FELD VARCHAR(20));"
+              "CREATE INDEX GLLOG_DATZEIT ON GLLOG (DATZEIT);"
+              "CREATE TABLE DUAL (DUMMY VARCHAR(1) NOT NULL); INSERT INTO DUAL VALUES ('X')");
     BenchExec(pDb, "begin");
-    for (int i = 1; i <= kRecords; ++i) {
+    for (int i = 1; i <= RECORDS; ++i) {
       char aStamp[32];
-      std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-      BenchExec(pDb, "insert into PZBUCHUN values (" + std::to_string(i) + ", " + std::to_string(1000 + i % 500) +
-                    ", '" + aStamp + "', " + std::to_string(i % 40) + ", " + std::to_string(i % 16) +
-                    ", 'KOMM', " + std::to_string(i * 0.25) + ", 'Buchung " + std::to_string(i) + "')");
+      std::snprintf(aStamp, sizeof aStamp, "2024-%02d-%02dT%02d:%02d:00.000", 1 + i % 12,
+                    1 + i % 28, i % 24, i % 60);
+      BenchExec(pDb, "insert into PZBUCHUN values (" + std::to_string(i) + ", " +
+                         std::to_string(1000 + i % 500) + ", '" + aStamp + "', " +
+                         std::to_string(i % 40) + ", " + std::to_string(i % 16) + ", 'KOMM', " +
+                         std::to_string(i * 0.25) + ", 'Buchung " + std::to_string(i) + "')");
     }
     BenchExec(pDb, "commit");
     sqlite3_close(pDb);
@@ -77,7 +80,7 @@ void BM_DeltaResolve(benchmark::State& state) {
     q.ApplyDelta();
     GSqlTransactionCommit();
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void BM_PlainStatements(benchmark::State& state) {
@@ -88,13 +91,15 @@ void BM_PlainStatements(benchmark::State& state) {
     state.PauseTiming();
     ++g_iAccount;
     std::vector<std::string> aSql;
-    aSql.reserve(3 * kRecords);
-    for (int i = 1; i <= kRecords; ++i) {
+    aSql.reserve(3 * RECORDS);
+    for (int i = 1; i <= RECORDS; ++i) {
       const std::string sLfd = std::to_string(i);
       const std::string sAccount = std::to_string(g_iAccount);
-      aSql.push_back("update PZBUCHUN set \"KTONR\"='" + sAccount + "' where \"LFD\"='" + sLfd + "'");
-      const std::string sHead = "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values('"
-                                "2025-03-04T10:11:12.013', '0.000000', '32', '";
+      aSql.push_back("update PZBUCHUN set \"KTONR\"='" + sAccount + "' where \"LFD\"='" + sLfd +
+                     "'");
+      const std::string sHead =
+          "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) values('"
+          "2025-03-04T10:11:12.013', '0.000000', '32', '";
       aSql.push_back(sHead + sLfd + " -> Keine Aenderung', '" + sLfd + "', 'PZBUCHUN', 'LFD') ");
       aSql.push_back(sHead + std::to_string(g_iAccount - 1) + " -> " + sAccount + "', '" + sLfd +
                      "', 'PZBUCHUN', 'KTONR') ");
@@ -105,7 +110,7 @@ void BM_PlainStatements(benchmark::State& state) {
     BenchExec(pDb, "COMMIT");
   }
   sqlite3_close(pDb);
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ void BenchExec(sqlite3* pDb, const std::string& sSql) {
 }
 
 TBenchDir::TBenchDir(const std::string& sName)
-    : dir(std::filesystem::temp_directory_path() / ("velqor-bench-" + sName + "-" + std::to_string(::getpid()))) {
+    : dir(std::filesystem::temp_directory_path() /
+          ("velqor-bench-" + sName + "-" + std::to_string(::getpid()))) {
   std::filesystem::create_directories(dir);
 }
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kMessage = "Verbindung zur Datenbank hergestellt, Benutzer SYSDBA";
+const std::string MESSAGE = "Verbindung zur Datenbank hergestellt, Benutzer SYSDBA";
 
 // A fresh directory per run, removed afterwards; it is also the start directory.
 class TBenchDir {
@@ -43,16 +43,16 @@ private:
 void BM_SysLogWrite(benchmark::State& state) {
   TBenchDir dir;
   CSysLog log("bench.log", "BENCH");
-  for (auto _ : state) benchmark::DoNotOptimize(log.Write(kMessage));
+  for (auto _ : state) benchmark::DoNotOptimize(log.Write(MESSAGE));
 }
 BENCHMARK(BM_SysLogWrite);
 
 // Open, (lock,) append, close: a line of the same length as the log's, with the same line end.
 void AppendLoop(benchmark::State& state, bool bLock) {
   TBenchDir dir;
-  fs::create_directory(dir.Dir() / "Logs");   // where the log writes, at the same depth
+  fs::create_directory(dir.Dir() / "Logs");  // where the log writes, at the same depth
   const std::string sPath = (dir.Dir() / "Logs/plain.log").string();
-  const std::string sLine = "BENCH 05.03.2024 14:07:09:045 " + kMessage + "\r\n";
+  const std::string sLine = "BENCH 05.03.2024 14:07:09:045 " + MESSAGE + "\r\n";
   for (auto _ : state) {
     const int iFd = open(sPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (bLock) flock(iFd, LOCK_EX);

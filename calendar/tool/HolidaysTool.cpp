@@ -36,15 +36,17 @@ bool FitsLine(const std::string& sRegion) {
 
 }  // namespace
 
-int HolidaysRun(const std::vector<std::string>& asAllArgs, std::ostream& sOut,
-                std::ostream& sErr) {
+int HolidaysRun(const std::vector<std::string>& asAllArgs, std::ostream& sOut, std::ostream& sErr) {
   const bool bLaw = !asAllArgs.empty() && asAllArgs[0] == "--law";
   const std::vector<std::string> asArgs(asAllArgs.begin() + (bLaw ? 1 : 0), asAllArgs.end());
-  if (asArgs.size() < 2) return Usage(sErr, asArgs.empty() ? "missing YEAR and REGION" : "missing REGION");
+  if (asArgs.size() < 2)
+    return Usage(sErr, asArgs.empty() ? "missing YEAR and REGION" : "missing REGION");
   int iYear = 0;
-  if (!ReadYear(asArgs[0], iYear)) return Usage(sErr, "bad YEAR '" + ControlsToBlanks(asArgs[0]) + "'");
+  if (!ReadYear(asArgs[0], iYear))
+    return Usage(sErr, "bad YEAR '" + ControlsToBlanks(asArgs[0]) + "'");
   for (size_t i = 1; i < asArgs.size(); ++i) {
-    if (!FitsLine(asArgs[i])) return Usage(sErr, "bad REGION '" + ControlsToBlanks(asArgs[i]) + "'");
+    if (!FitsLine(asArgs[i]))
+      return Usage(sErr, "bad REGION '" + ControlsToBlanks(asArgs[i]) + "'");
     // No region code starts so; an option given after the year is a mistake, not a region.
     if (asArgs[i].starts_with("--")) return Usage(sErr, "option '" + asArgs[i] + "' after YEAR");
   }

@@ -11,14 +11,16 @@ namespace {
 
 constexpr int MONTHS_ACROSS = 3;
 constexpr int MONTH_ROWS = 4;
-constexpr int LINES_PER_MONTH = 8;   // title, weekdays, up to six weeks
-constexpr int MONTH_GAP_CELLS = 1;   // blank cells between the months
+constexpr int LINES_PER_MONTH = 8;  // title, weekdays, up to six weeks
+constexpr int MONTH_GAP_CELLS = 1;  // blank cells between the months
 
 const char* const WEEKDAYS[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
 }  // namespace
 
-QColor GHolidayColour(bool bHalfDay) { return bHalfDay ? QColor(255, 214, 153) : QColor(232, 96, 84); }
+QColor GHolidayColour(bool bHalfDay) {
+  return bHalfDay ? QColor(255, 214, 153) : QColor(232, 96, 84);
+}
 
 THolidayCalendarView::THolidayCalendarView(QWidget* pParent) : QWidget(pParent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -45,9 +47,10 @@ QRect THolidayCalendarView::DayRect(int iMonth, int iDay) const {
   const int iRow = (iMonth - 1) / MONTHS_ACROSS;
   const int x0 = 1 + iCol * (7 + MONTH_GAP_CELLS) * CellWidth();
   const int y0 = 1 + iRow * (LINES_PER_MONTH * CellHeight() + CellHeight() / 2);
-  const int iFirstColumn = DayOfTheWeek(EncodeDate(m_iYear, iMonth, 1)) - 1;   // Monday 0
+  const int iFirstColumn = DayOfTheWeek(EncodeDate(m_iYear, iMonth, 1)) - 1;  // Monday 0
   const int iCell = iFirstColumn + iDay - 1;
-  return {x0 + (iCell % 7) * CellWidth(), y0 + (2 + iCell / 7) * CellHeight(), CellWidth(), CellHeight()};
+  return {x0 + (iCell % 7) * CellWidth(), y0 + (2 + iCell / 7) * CellHeight(), CellWidth(),
+          CellHeight()};
 }
 
 void THolidayCalendarView::paintEvent(QPaintEvent*) {

@@ -11,8 +11,8 @@
 class THolidayCalendarView : public QWidget {
 public:
   struct THoliday {
-    std::string sDayType;   // F001, F002, F003
-    std::string sName;      // Windows-1252, as stored
+    std::string sDayType;  // F001, F002, F003
+    std::string sName;     // Windows-1252, as stored
   };
 
   explicit THolidayCalendarView(QWidget* pParent = nullptr);
@@ -27,7 +27,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* pEvent) override;
-  bool event(QEvent* pEvent) override;   // the holiday's name as a tool tip
+  bool event(QEvent* pEvent) override;  // the holiday's name as a tool tip
 
 private:
   QRect DayRect(int iMonth, int iDay) const;

@@ -80,7 +80,8 @@ TRegionenDialog::TRegionenDialog(QWidget* pParent)
   m_qRegionen.AfterScroll = [this](TMemTable& table) {
     if (m_bFilling) return;
     const bool bBlocked = m_pList->blockSignals(true);
-    m_pList->setCurrentCell(table.RecNo() - 1, m_pList->currentColumn() < 0 ? 0 : m_pList->currentColumn());
+    m_pList->setCurrentCell(table.RecNo() - 1,
+                            m_pList->currentColumn() < 0 ? 0 : m_pList->currentColumn());
     m_pList->blockSignals(bBlocked);
     ShowCalendar();
   };
@@ -116,8 +117,9 @@ void TRegionenDialog::BuildLayout() {
   m_pList->setTabKeyNavigation(false);
   m_pList->verticalHeader()->hide();
   m_pList->horizontalHeader()->setSectionResizeMode(COLUMN_NAME, QHeaderView::Stretch);
-  m_pList->setMinimumWidth(fontMetrics().horizontalAdvance(Tx("Rheinland-Pfalz (mit Fronleichnam)")) +
-                           fontMetrics().horizontalAdvance(Tx("Kürzel Kalender")) + 60);
+  m_pList->setMinimumWidth(
+      fontMetrics().horizontalAdvance(Tx("Rheinland-Pfalz (mit Fronleichnam)")) +
+      fontMetrics().horizontalAdvance(Tx("Kürzel Kalender")) + 60);
   connect(m_pList, &QTableWidget::currentCellChanged, this,
           [this](int iRow, int, int iPrevious, int) {
             if (iRow != iPrevious) RegionChosen(iRow);
@@ -155,7 +157,8 @@ void TRegionenDialog::BuildLayout() {
   for (QPushButton* p : {m_pDiscard, m_pCheck, pClose}) p->setAutoDefault(false);
   connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(m_pDiscard, &QPushButton::clicked, this, [this] {
-    const std::string sCode = m_qRegionen.Active() ? m_qRegionen.FieldByName("BUNDESLAND").OldValue().AsString() : "";
+    const std::string sCode =
+        m_qRegionen.Active() ? m_qRegionen.FieldByName("BUNDESLAND").OldValue().AsString() : "";
     m_qRegionen.Cancel();
     LoadRegions();
     SelectRegion(sCode);
@@ -197,7 +200,8 @@ void TRegionenDialog::BuildLayout() {
   pLegend->addWidget(Named(new QLabel(Tx("Feiertag")), "LabelFeiertag"));
   pLegend->addSpacing(16);
   pLegend->addWidget(LegendSwatch(GHolidayColour(true)));
-  pLegend->addWidget(Named(new QLabel(Tx("halber Tag (Heiligabend, Silvester)")), "LabelHalberTag"));
+  pLegend->addWidget(
+      Named(new QLabel(Tx("halber Tag (Heiligabend, Silvester)")), "LabelHalberTag"));
   pLegend->addStretch(1);
   auto* pRight = new QVBoxLayout;
   pRight->addLayout(pYearRow);
@@ -239,7 +243,7 @@ bool TRegionenDialog::Guarded(const TWork& fnWork) {
     fnWork();
     return true;
   } catch (const EAbort&) {
-    SetStatus(Tx("Abgebrochen."), true);   // the layer has shown the reason
+    SetStatus(Tx("Abgebrochen."), true);  // the layer has shown the reason
   } catch (const Exception& e) {
     SetStatus(Qs(e.Message()), true);
     GMessageBox(e.Message(), MB_ICONSTOP);
@@ -254,7 +258,8 @@ void TRegionenDialog::LoadRegions() {
   FillList();
   m_bMaySave = (GCheckRights(g_sCurrentUser, g_sCurrentPassword, REGIONEN_RIGHTS_FUNCTION, true) &
                 RIGHT_UPDATE) != 0;
-  for (TFieldBinding* pControl : std::initializer_list<TFieldBinding*>{m_pCode, m_pName, m_pCalendar})
+  for (TFieldBinding* pControl :
+       std::initializer_list<TFieldBinding*>{m_pCode, m_pName, m_pCalendar})
     pControl->SetDataReadOnly(!m_bMaySave);
   m_pSave->setEnabled(m_bMaySave);
   m_pDiscard->setEnabled(m_bMaySave);
@@ -327,9 +332,11 @@ void TRegionenDialog::ShowCalendar() {
   std::map<int, THolidayCalendarView::THoliday> holidays;
   Guarded([&] {
     GSqlOpen(&m_qFeiertage,
-             "select DATUM, TAGESART, BEZ from PZKALEND where" + GSqlCondition("BUNDESLAND", "=", sCode) +
-                 "and" + GSqlCondition("DATUM", ">=", TVarDateTime{EncodeDate(iYear, 1, 1)}) + "and" +
-                 GSqlCondition("DATUM", "<=", TVarDateTime{EncodeDate(iYear, 12, 31)}) + "order by DATUM",
+             "select DATUM, TAGESART, BEZ from PZKALEND where" +
+                 GSqlCondition("BUNDESLAND", "=", sCode) + "and" +
+                 GSqlCondition("DATUM", ">=", TVarDateTime{EncodeDate(iYear, 1, 1)}) + "and" +
+                 GSqlCondition("DATUM", "<=", TVarDateTime{EncodeDate(iYear, 12, 31)}) +
+                 "order by DATUM",
              true);
     for (m_qFeiertage.First(); !m_qFeiertage.Eof(); m_qFeiertage.Next()) {
       int iY, iM, iD;
@@ -382,7 +389,8 @@ void TRegionenDialog::CheckHolidays() {
   }
   if (m_qRegionen.Modified() || m_qRegionen.State() != dsBrowse) {
     // The check reads the regions from the database, not from this window.
-    GMessageBox(Cp("Bitte speichern oder verwerfen Sie zuerst Ihre Änderungen."), MB_ICONINFORMATION);
+    GMessageBox(Cp("Bitte speichern oder verwerfen Sie zuerst Ihre Änderungen."),
+                MB_ICONINFORMATION);
     return;
   }
   int iBefore = 0, iAfter = 0;
@@ -411,7 +419,8 @@ void TRegionenDialog::CheckHolidays() {
 void TRegionenDialog::SetStatus(const QString& sText, bool bError) {
   m_pStatus->setText(sText);
   QPalette palette = m_pStatus->palette();
-  palette.setColor(QPalette::WindowText, bError ? QColor(170, 0, 0) : this->palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::WindowText,
+                   bError ? QColor(170, 0, 0) : this->palette().color(QPalette::WindowText));
   m_pStatus->setPalette(palette);
 }
 

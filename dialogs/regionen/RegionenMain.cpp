@@ -91,12 +91,14 @@ void LogIn(const TOptions& options) {
   } else if (options.sScreenshotDir.empty()) {
     const QString sPassword = QInputDialog::getText(
         nullptr, QString::fromUtf8("Anmeldung"),
-        QString::fromUtf8("Kennwort für %1:").arg(QString::fromStdString(options.sUser)), QLineEdit::Password);
+        QString::fromUtf8("Kennwort für %1:").arg(QString::fromStdString(options.sUser)),
+        QLineEdit::Password);
     g_sCurrentPassword = Cp1252(sPassword.toStdString());
   }
   if (GCheckRights(g_sCurrentUser, g_sCurrentPassword, REGIONEN_RIGHTS_FUNCTION, true) == 0) return;
   TkbmMemTable qUser;
-  GSqlOpen(&qUser, "select BNR from GLBENUTZ where" + GSqlCondition("NAME", "=", g_sCurrentUser), true);
+  GSqlOpen(&qUser, "select BNR from GLBENUTZ where" + GSqlCondition("NAME", "=", g_sCurrentUser),
+           true);
   if (!qUser.IsEmpty()) g_dCurrentBnr = qUser.FieldByName("BNR").AsFloat();
   GSqlClose(&qUser);
 }

@@ -36,7 +36,8 @@ void ControlsSheet(const std::string& sDir) {
   table.Append();
   table.FieldByName("NAME").SetAsString("Bayern");
   table.FieldByName("ANZAHL").SetAsString("0");
-  table.FieldByName("NOTIZ").SetAsString(Cp1252("Feiertage nach Landesrecht,\r\nMariä Himmelfahrt nur in Teilen."));
+  table.FieldByName("NOTIZ").SetAsString(
+      Cp1252("Feiertage nach Landesrecht,\r\nMariä Himmelfahrt nur in Teilen."));
   table.FieldByName("KALENDER").SetAsString("1");
   table.Post();
   TDataSource source(&table);
@@ -81,7 +82,7 @@ void GMakeScreenshots(TRegionenDialog& dialog, const std::string& sDir) {
   dialog.show();
   Save(dialog, sDir, "regionen.png");
 
-  dialog.NameEdit().clear();   // shown only: the field is not touched
+  dialog.NameEdit().clear();  // shown only: the field is not touched
   Save(dialog, sDir, "regionen-pflichtfeld.png");
   dialog.Regions().Cancel();
   dialog.hide();

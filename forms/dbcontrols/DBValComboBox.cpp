@@ -18,7 +18,7 @@ std::string ToField(const QString& s) { return Cp1252(s.toStdString()); }
 
 TDBValComboBox::TDBValComboBox(QWidget* pParent) : QComboBox(pParent), TRequiredMark(this) {
   setEditable(true);
-  setInsertPolicy(QComboBox::NoInsert);   // a typed text is no new item
+  setInsertPolicy(QComboBox::NoInsert);  // a typed text is no new item
   completer()->setCompletionMode(QCompleter::InlineCompletion);
   completer()->setCaseSensitivity(Qt::CaseInsensitive);
   m_DataLink.OnDataChange = [this] { DataChange(); };
@@ -38,7 +38,7 @@ QString TDBValComboBox::GetButtonValue(int i) const {
 }
 
 int TDBValComboBox::IndexOfItem(const QString& sText) const {
-  return findText(sText, Qt::MatchFixedString);   // the whole text, without regard to case
+  return findText(sText, Qt::MatchFixedString);  // the whole text, without regard to case
 }
 
 void TDBValComboBox::SetValues(const QStringList& slValues) {

@@ -17,8 +17,7 @@ void TQRNDBEdit::Change() { CheckRequired(*this, text()); }
 
 void TQRNDBEdit::DataChange() {
   const TField* pField = m_DataLink.Field();
-  if (pField && pField->DataType() == ftString && pField->Size() > 0)
-    setMaxLength(pField->Size());
+  if (pField && pField->DataType() == ftString && pField->Size() > 0) setMaxLength(pField->Size());
   setText(pField ? QString::fromStdString(ToUtf8(pField->AsString())) : QString());
   // An unchanged text runs no change handling, and an empty mandatory field must show at once.
   Change();

@@ -25,7 +25,7 @@ void TQRNDBMemo::DataChange() {
   const std::string sText = pField ? GStrReplace(pField->AsString(), "\r\n", "\n") : std::string();
   setPlainText(QString::fromStdString(ToUtf8(sText)));
   m_bLoading = false;
-  Change();   // also when the text stayed the same
+  Change();  // also when the text stayed the same
 }
 
 void TQRNDBMemo::UpdateData() {
@@ -40,7 +40,8 @@ void TQRNDBMemo::keyPressEvent(QKeyEvent* pEvent) {
     pEvent->accept();
     return;
   }
-  if ((GIsEditingKey(*pEvent) || pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+  if ((GIsEditingKey(*pEvent) || pEvent->key() == Qt::Key_Return ||
+       pEvent->key() == Qt::Key_Enter) &&
       !m_DataLink.Edit()) {
     pEvent->accept();
     return;

@@ -23,5 +23,5 @@ private:
   void DataChange();
   void UpdateData();
 
-  bool m_bLoading = false;   // the text comes from the field, not from the user
+  bool m_bLoading = false;  // the text comes from the field, not from the user
 };

@@ -22,7 +22,7 @@ class TRequiredMark {
 public:
   bool RequiredField = false;
   bool RequiredGtZero = false;
-  QLabel* EditLabel = nullptr;   // names the field on the form; the control does not use it
+  QLabel* EditLabel = nullptr;  // names the field on the form; the control does not use it
 
   // The colour a control has when it is not marked: its base colour right after construction.
   const QColor& NormalColour() const { return m_clNormal; }

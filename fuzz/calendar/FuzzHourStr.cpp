@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
 
   if (nSize >= 5) {
     int32_t iSeconds = 0;
-    for (int i = 0; i < 4; ++i) iSeconds = static_cast<int32_t>((static_cast<uint32_t>(iSeconds) << 8) | pData[1 + i]);
+    for (int i = 0; i < 4; ++i)
+      iSeconds = static_cast<int32_t>((static_cast<uint32_t>(iSeconds) << 8) | pData[1 + i]);
     const int iMode = pData[0] >> 4;
     const std::string sClock = GSecToHourStr(iSeconds, pData[0] >> 2 & 3, " ", false, iMode);
     const std::string sDecimal = GSecToHourStr(iSeconds, 0, "", true, 0);

@@ -13,8 +13,8 @@ namespace {
 TStringList g_slRegistered;
 
 bool Setup() {
-  for (const char* psz : {"Speichern=Save", "(Speichern)=(Save)", "Abbrechen=Cancel", "Leer=",
-                          "=leer", "a=b=c", "SPRACHE0=Deutsch"})
+  for (const char* psz : {"Speichern=Save", "(Speichern)=(Save)", "Abbrechen=Cancel",
+                          "Leer=", "=leer", "a=b=c", "SPRACHE0=Deutsch"})
     g_slTranslation.Add(psz);
   g_slTranslation.Add(Cp1252("Größe=Size"));
   g_slRegistered.Add("Ja=Yes");

@@ -140,8 +140,7 @@ void TDataLink::SourceEvent(TDataEvent eEvent, TField* pField) {
     case TDataEvent::UpdateRecord:
       if (m_bActive) UpdateRecord();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -194,7 +193,8 @@ void TFieldDataLink::UpdateData() {
 
 void TFieldDataLink::UpdateField() {
   TMemTable* pTable = DataSet();
-  m_pField = Active() && pTable && !m_sFieldName.empty() ? pTable->FindField(m_sFieldName) : nullptr;
+  m_pField =
+      Active() && pTable && !m_sFieldName.empty() ? pTable->FindField(m_sFieldName) : nullptr;
   UpdateFieldEditing();
 }
 

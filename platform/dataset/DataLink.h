@@ -51,7 +51,7 @@ private:
 
   TMemTable* m_pDataSet = nullptr;
   std::vector<TDataLink*> m_apLinks;
-  TDataSetState m_eState = dsInactive;   // the state the links were last told
+  TDataSetState m_eState = dsInactive;  // the state the links were last told
 };
 
 // A link to a data source's table as a whole: active and editing follow the table; derived

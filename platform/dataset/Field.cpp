@@ -98,8 +98,7 @@ void TField::SetAsDateTime(TDateTime dt) { SetValue(TVariant::FromDateTime(dt));
 
 TBytes TField::AsBytes() const {
   const TVariant v = Value();
-  if (v.GetKind() == TVariant::Kind::String || v.GetKind() == TVariant::Kind::Bytes ||
-      v.IsNull())
+  if (v.GetKind() == TVariant::Kind::String || v.GetKind() == TVariant::Kind::Bytes || v.IsNull())
     return v.AsBytes();
   const std::string s = FieldValueText(m_eDataType, v);
   return TBytes(s.begin(), s.end());

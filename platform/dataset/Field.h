@@ -21,16 +21,18 @@ public:
   int Size() const { return m_iSize; }
   int Index() const { return m_iIndex; }
   TMemTable& DataSet() const { return m_Table; }
-  const std::string& DisplayName() const { return DisplayLabel.empty() ? m_sFieldName : DisplayLabel; }
+  const std::string& DisplayName() const {
+    return DisplayLabel.empty() ? m_sFieldName : DisplayLabel;
+  }
 
   // Properties that forms and the change writer look at. Required is informational (from the
   // column's NOT NULL); ReadOnly makes the setters raise EDatasetError.
   bool Required = false;
   bool ReadOnly = false;
   bool Visible = true;
-  int DisplayWidth = 0;      // characters; set from the type and size when the field is made
+  int DisplayWidth = 0;  // characters; set from the type and size when the field is made
   std::string DisplayLabel;
-  int Precision = 0;         // BCD
+  int Precision = 0;  // BCD
   int Scale = 0;
 
   // Called after the field's value changed through one of the setters below.
@@ -42,14 +44,14 @@ public:
   // (EConvertError when it does not fit, see ConvertToFieldType).
   bool IsNull() const;
   TVariant Value() const;
-  TVariant OldValue() const;   // value at the last checkpoint (null for an inserted record)
+  TVariant OldValue() const;  // value at the last checkpoint (null for an inserted record)
   void SetValue(const TVariant& v);
-  void Clear();                // set null
+  void Clear();  // set null
 
   // Typed reads of the value; null reads as 0, false, empty. A text field is parsed as the
   // number, boolean or date-time asked for (EConvertError when it is none).
   std::string AsString() const;
-  void SetAsString(const std::string& s);   // converted to the field's type; EConvertError
+  void SetAsString(const std::string& s);  // converted to the field's type; EConvertError
   int AsInteger() const;
   void SetAsInteger(int i);
   int64_t AsLargeInt() const;

@@ -1,6 +1,7 @@
 #include "platform/dataset/FieldType.h"
 
 const char* FieldTypeName(TFieldType eType) {
+  // clang-format off
   static const char* const s_aNames[] = {
     "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
     "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes",
@@ -9,6 +10,7 @@ const char* FieldTypeName(TFieldType eType) {
     "ftArray", "ftReference", "ftDataSet", "ftOraBlob", "ftOraClob", "ftVariant",
     "ftInterface", "ftIDispatch", "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar",
     "ftWideMemo", "ftOraTimeStamp", "ftOraInterval"};
+  // clang-format on
   static_assert(sizeof(s_aNames) / sizeof(s_aNames[0]) == ftOraInterval + 1,
                 "one name per field type");
   const int i = static_cast<int>(eType);
@@ -17,6 +19,7 @@ const char* FieldTypeName(TFieldType eType) {
 }
 
 TVariant::Kind FieldStorageKind(TFieldType eType) {
+  // clang-format off
   switch (eType) {
     case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo:
     case ftFmtMemo: case ftWideMemo: case ftOraClob: case ftGuid: case ftOraInterval:
@@ -35,4 +38,5 @@ TVariant::Kind FieldStorageKind(TFieldType eType) {
     default:
       return TVariant::Kind::Null;
   }
+  // clang-format on
 }

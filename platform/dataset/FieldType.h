@@ -3,6 +3,7 @@
 
 #include "platform/dataset/Variant.h"
 
+// clang-format off
 enum TFieldType {
   ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
   ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
@@ -11,8 +12,9 @@ enum TFieldType {
   ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar, ftWideMemo,
   ftOraTimeStamp, ftOraInterval
 };
+// clang-format on
 
-const char* FieldTypeName(TFieldType eType);   // "ftString", ...
+const char* FieldTypeName(TFieldType eType);  // "ftString", ...
 
 // The kind of value a field of this type holds: texts (also memos, GUIDs, wide strings, which
 // are Windows-1252 in memory), 64-bit integers (every integer type), doubles (floats,

@@ -115,17 +115,17 @@ TVariant ConvertToFieldType(TFieldType eType, const std::string& sFieldName, con
   const TVariant::Kind eTarget = FieldStorageKind(eType);
   const TVariant::Kind eSource = v.GetKind();
   if (eSource == TVariant::Kind::Null) return v;
-  if (eSource == TVariant::Kind::String) return FromText(eType, sFieldName, *v.GetIf<std::string>());
+  if (eSource == TVariant::Kind::String)
+    return FromText(eType, sFieldName, *v.GetIf<std::string>());
   switch (eTarget) {
-    case TVariant::Kind::Null:
-      return v;
-    case TVariant::Kind::String:
-      return TVariant(v.AsString());
+    case TVariant::Kind::Null: return v;
+    case TVariant::Kind::String: return TVariant(v.AsString());
     case TVariant::Kind::Bytes:
       if (eSource == TVariant::Kind::Bytes) return v;
       break;
     case TVariant::Kind::Int: {
-      if (eSource == TVariant::Kind::Int) return TVariant(CheckRange(eType, sFieldName, *v.GetIf<int64_t>()));
+      if (eSource == TVariant::Kind::Int)
+        return TVariant(CheckRange(eType, sFieldName, *v.GetIf<int64_t>()));
       if (eSource == TVariant::Kind::Bool) return TVariant(int64_t(*v.GetIf<bool>() ? 1 : 0));
       if (eSource == TVariant::Kind::Float) {
         const double d = *v.GetIf<double>();

@@ -16,7 +16,8 @@ namespace {
 // previous candidate (filters may look at other records of the same table) on every exit.
 class TFilterCandidate {
 public:
-  TFilterCandidate(const uint8_t*& pSlot, const uint8_t* pRecord) : m_pSlot(pSlot), m_pSaved(pSlot) {
+  TFilterCandidate(const uint8_t*& pSlot, const uint8_t* pRecord)
+      : m_pSlot(pSlot), m_pSaved(pSlot) {
     m_pSlot = pRecord;
   }
   ~TFilterCandidate() { m_pSlot = m_pSaved; }
@@ -37,10 +38,10 @@ bool IsTextLike(TFieldType eType) {
 struct TLocateKey {
   const TField* pField;
   bool bText;
-  bool bNull;              // search for a null field
-  bool bImpossible;        // the value does not fit the field: no record matches
-  std::string sText;       // text fields
-  TVariant vValue;         // other fields, in the field's stored kind
+  bool bNull;         // search for a null field
+  bool bImpossible;   // the value does not fit the field: no record matches
+  std::string sText;  // text fields
+  TVariant vValue;    // other fields, in the field's stored kind
 };
 
 TLocateKey MakeLocateKey(const TField& field, const TVariant& v) {
@@ -74,7 +75,8 @@ bool KeyMatches(const TLocateKey& key, const TVariant& vStored, const TLocateOpt
 
 void TMemTable::TImpl::CheckActive() const {
   if (eState == dsInactive)
-    throw EDatasetError("Operation kann bei einer geschlossenen Datenmenge nicht ausgeführt werden");
+    throw EDatasetError(
+        "Operation kann bei einer geschlossenen Datenmenge nicht ausgeführt werden");
 }
 
 void TMemTable::TImpl::CheckInactive() const {
@@ -273,7 +275,9 @@ TField& TMemTable::Fields(int i) const {
 
 TField* TMemTable::FindField(const std::string& sName) const {
   const auto it = m_pImpl->mapFieldIndex.find(UpperCase(sName));
-  return it == m_pImpl->mapFieldIndex.end() ? nullptr : m_pImpl->aFields[static_cast<size_t>(it->second)].get();
+  return it == m_pImpl->mapFieldIndex.end()
+             ? nullptr
+             : m_pImpl->aFields[static_cast<size_t>(it->second)].get();
 }
 
 TField& TMemTable::FieldByName(const std::string& sName) const {
@@ -336,9 +340,7 @@ bool TMemTable::Eof() const { return m_pImpl->eState == dsInactive || m_pImpl->b
 
 bool TMemTable::Bof() const { return m_pImpl->eState == dsInactive || m_pImpl->bBof; }
 
-bool TMemTable::IsEmpty() const {
-  return m_pImpl->eState != dsInsert && m_pImpl->iCur < 0;
-}
+bool TMemTable::IsEmpty() const { return m_pImpl->eState != dsInsert && m_pImpl->iCur < 0; }
 
 int TMemTable::RecordCount() const {
   TImpl& d = *m_pImpl;
@@ -463,7 +465,7 @@ void TMemTable::Post() {
   if (d.eState != dsEdit && d.eState != dsInsert) return;
   d.Notify(TDataEvent::UpdateRecord);
   d.Fire(&TMemTable::BeforePost);
-  if (d.eState != dsEdit && d.eState != dsInsert) return;   // the handler cancelled
+  if (d.eState != dsEdit && d.eState != dsInsert) return;  // the handler cancelled
   d.StoreEdit();
   d.Notify(TDataEvent::StateChange);
   d.Notify(TDataEvent::DataSetChange);
@@ -511,7 +513,7 @@ void TMemTable::Delete() {
 TVariant TMemTable::CurrentValue(int iField) const {
   const TImpl& d = *m_pImpl;
   d.CheckActive();
-  Fields(iField);   // range check
+  Fields(iField);  // range check
   if (d.pFilterRecord) return d.layout.Value(d.pFilterRecord, iField);
   if (d.eState == dsEdit || d.eState == dsInsert) return d.aEditValues[static_cast<size_t>(iField)];
   const uint8_t* pRecord = d.CurrentRecord();
@@ -522,7 +524,7 @@ TVariant TMemTable::CurrentOldValue(int iField) const {
   const TImpl& d = *m_pImpl;
   d.CheckActive();
   Fields(iField);
-  const uint8_t* pRecord = d.pFilterRecord ? d.pFilterRecord
+  const uint8_t* pRecord = d.pFilterRecord        ? d.pFilterRecord
                            : d.eState == dsInsert ? nullptr
                                                   : d.CurrentRecord();
   if (!pRecord) return {};
@@ -540,7 +542,8 @@ void TMemTable::SetCurrentValue(int iField, const TVariant& v) {
   TField& field = Fields(iField);
   if (d.eState != dsEdit && d.eState != dsInsert)
     throw EDatasetError("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
-  d.aEditValues[static_cast<size_t>(iField)] = ConvertToFieldType(field.DataType(), field.FieldName(), v);
+  d.aEditValues[static_cast<size_t>(iField)] =
+      ConvertToFieldType(field.DataType(), field.FieldName(), v);
   d.bEditModified = true;
   d.Notify(TDataEvent::FieldChange, &field);
   if (field.OnChange) {

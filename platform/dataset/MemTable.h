@@ -26,18 +26,18 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 // What the table tells the data sources bound to it (platform/dataset/DataLink.h), apart from
 // the row events: data-aware controls follow the table through these.
 enum class TDataEvent {
-  ActiveChange,    // opened or closed (also by loading)
-  StateChange,     // edit or insert began, or ended by Post or Cancel
-  DataSetChange,   // the records or the current record's values changed as a whole
-  Scroll,          // the cursor moved (or tried to)
-  FieldChange,     // one field of the current record was set
-  UpdateRecord     // before Post and before navigation: controls write their pending text
+  ActiveChange,   // opened or closed (also by loading)
+  StateChange,    // edit or insert began, or ended by Post or Cancel
+  DataSetChange,  // the records or the current record's values changed as a whole
+  Scroll,         // the cursor moved (or tried to)
+  FieldChange,    // one field of the current record was set
+  UpdateRecord    // before Post and before navigation: controls write their pending text
 };
 
 // How LoadFromResult treats the table's structure.
 enum class TCopyMode {
-  CreateStructure,   // drop the fields and create them from the result's columns
-  KeepFields         // keep the fields, replace the records (columns matched by name)
+  CreateStructure,  // drop the fields and create them from the result's columns
+  KeepFields        // keep the fields, replace the records (columns matched by name)
 };
 
 struct TLocateOptions {
@@ -60,20 +60,21 @@ public:
   // Structure. Fields are added and cleared only while the table is closed (EDatasetError
   // otherwise); a second field of the same name (any case) is an EDatasetError too. Field
   // references stay valid until ClearFields or the table's end.
-  TField& AddField(const std::string& sName, TFieldType eType, int iSize = 0, bool bRequired = false);
+  TField& AddField(const std::string& sName, TFieldType eType, int iSize = 0,
+                   bool bRequired = false);
   void ClearFields();
   int FieldCount() const;
   TField& Fields(int i) const;
-  TField* FindField(const std::string& sName) const;     // case-insensitive; nullptr if absent
-  TField& FieldByName(const std::string& sName) const;   // EDatasetError "Feld 'X' nicht gefunden"
+  TField* FindField(const std::string& sName) const;    // case-insensitive; nullptr if absent
+  TField& FieldByName(const std::string& sName) const;  // EDatasetError "Feld 'X' nicht gefunden"
 
   // Open/close. Open() with no fields raises EDatasetError. Neither fires row events; bound data
   // sources hear ActiveChange.
   void Open();
-  void Close();                              // drops the records and pending edits, keeps fields
+  void Close();  // drops the records and pending edits, keeps fields
   bool Active() const;
   TDataSetState State() const;
-  void EmptyTable();                         // drops the records (and their versions)
+  void EmptyTable();  // drops the records (and their versions)
 
   // Loading, without firing any row event and without recording versions (bound data sources
   // hear the close, the open and a DataSetChange once the records are in). CreateStructure: fields
@@ -98,9 +99,9 @@ public:
   bool Eof() const;
   bool Bof() const;
   bool IsEmpty() const;
-  int RecordCount() const;                   // records passing the filter
-  int RecNo() const;                         // 1-based, 0 when empty
-  void SetRecNo(int iRecNo);                 // a number outside 1..RecordCount is ignored
+  int RecordCount() const;    // records passing the filter
+  int RecNo() const;          // 1-based, 0 when empty
+  void SetRecNo(int iRecNo);  // a number outside 1..RecordCount is ignored
   // Field names separated by ';', one value per field. Moves to the first matching record
   // (scroll events only when one is found). Options apply to text fields: without regard to
   // case, and the field's text beginning with the given text. Other fields compare the value
@@ -116,8 +117,8 @@ public:
   // AfterScroll; in insert state it cancels, in edit state it drops the edit and deletes.
   // Required is not enforced here: the database checks its own NOT NULL columns.
   void Edit();
-  void Insert();                             // new record before the current one
-  void Append();                             // new record at the end
+  void Insert();  // new record before the current one
+  void Append();  // new record at the end
   void Post();
   void Cancel();
   void Delete();
@@ -137,9 +138,9 @@ public:
   // Versioning: when on, the table keeps the old version of every record changed, inserted or
   // deleted since the last checkpoint. Switch it on before the data is loaded.
   bool EnableVersioning = false;
-  void CheckPoint();                         // all records count as unchanged
-  bool Modified() const;                     // any record posted or deleted since the checkpoint
-  TUpdateStatus UpdateStatus() const;        // of the current record (Unmodified when none)
+  void CheckPoint();                   // all records count as unchanged
+  bool Modified() const;               // any record posted or deleted since the checkpoint
+  TUpdateStatus UpdateStatus() const;  // of the current record (Unmodified when none)
   // Hands every changed record to the handler: deleted records first, in the order of their
   // deletion (so that a key freed by a delete can be taken by an insert), then inserted (also
   // inserted-then-modified) and modified records in table order; inserted-then-deleted is
@@ -158,7 +159,7 @@ public:
   // are stored compactly, not as variants.
   TVariant CurrentValue(int iField) const;
   TVariant CurrentOldValue(int iField) const;
-  void SetCurrentValue(int iField, const TVariant& v);   // converts, then fires OnChange
+  void SetCurrentValue(int iField, const TVariant& v);  // converts, then fires OnChange
 
 private:
   struct TImpl;
@@ -169,13 +170,13 @@ private:
 struct TDeltaField {
   std::string sName;
   TFieldType eType;
-  TVariant vValue;      // current (new) value; null for a deleted record's new value
-  TVariant vOldValue;   // value at the last checkpoint; null for an inserted record
+  TVariant vValue;     // current (new) value; null for a deleted record's new value
+  TVariant vOldValue;  // value at the last checkpoint; null for an inserted record
 };
 
 struct TDeltaRecord {
   TUpdateStatus eStatus;
-  std::vector<TDeltaField> aFields;   // all fields of the table, in field order
+  std::vector<TDeltaField> aFields;  // all fields of the table, in field order
 };
 
 class TDeltaHandlerBase {

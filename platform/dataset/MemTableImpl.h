@@ -19,7 +19,7 @@ struct TMemTable::TImpl {
 
   // Structure
   std::vector<std::unique_ptr<TField>> aFields;
-  std::unordered_map<std::string, int> mapFieldIndex;   // upper-cased name -> index
+  std::unordered_map<std::string, int> mapFieldIndex;  // upper-cased name -> index
   TRecordLayout layout;
 
   // Records in table order; the versions of changed records since the checkpoint: the old
@@ -37,7 +37,7 @@ struct TMemTable::TImpl {
   bool bBof = true;
   bool bEof = true;
   bool bFiltered = false;
-  const uint8_t* pFilterRecord = nullptr;   // the record the filter handler is looking at
+  const uint8_t* pFilterRecord = nullptr;  // the record the filter handler is looking at
 
   // The pending edit: values of the record being edited or inserted.
   std::vector<TVariant> aEditValues;
@@ -59,16 +59,16 @@ struct TMemTable::TImpl {
   void Notify(TDataEvent eEvent, TField* pField = nullptr);
 
   // Records and filter
-  uint8_t* CurrentRecord() const;   // nullptr when there is none
+  uint8_t* CurrentRecord() const;  // nullptr when there is none
   bool Passes(int iRecord);
   int FindVisible(int iFrom, int iStep);
-  void StandOnVisible(int iFrom);   // the record at iFrom or the next visible, else the prior
-  void ScrollToEnd(int iStep);      // First (1) or Last (-1), with the scroll events
-  void ScrollBy(int iStep);         // Next (1) or Prior (-1), with the scroll events
+  void StandOnVisible(int iFrom);  // the record at iFrom or the next visible, else the prior
+  void ScrollToEnd(int iStep);     // First (1) or Last (-1), with the scroll events
+  void ScrollBy(int iStep);        // Next (1) or Prior (-1), with the scroll events
   void ClearRecords();
-  void CheckBrowseMode();           // posts a pending edit that set a field, cancels others
+  void CheckBrowseMode();  // posts a pending edit that set a field, cancels others
   void BeginInsert(bool bAppend);
-  void StoreEdit();                 // writes the pending edit into the records
+  void StoreEdit();  // writes the pending edit into the records
 
   // Versions
   void RecordPostedEdit(TRecordBuf& pOld, uint8_t* pNew);

@@ -62,7 +62,8 @@ void TMemTable::LoadFromResult(ISqlResult& result, TCopyMode eMode) {
                                               : SameText(aColumns[c].sName, pField->FieldName()))
         iColumn = static_cast<int>(c);
     const TFieldType eType = pField->DataType();
-    aSources.push_back({iColumn, eType, FieldStorageKind(eType), eType == ftDate || eType == ftTime});
+    aSources.push_back(
+        {iColumn, eType, FieldStorageKind(eType), eType == ftDate || eType == ftTime});
   }
 
   const TVariant vNull;

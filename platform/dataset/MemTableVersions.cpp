@@ -24,7 +24,7 @@ void TMemTable::TImpl::RecordDeletion(TRecordBuf pRecord) {
   if (!self.EnableVersioning) return;
   const auto eStatus = static_cast<TUpdateStatus>(TRecordLayout::Status(pRecord.get()));
   const uint32_t iSlot = TRecordLayout::OldSlot(pRecord.get());
-  if (eStatus == TUpdateStatus::Inserted) return;   // never reached the database
+  if (eStatus == TUpdateStatus::Inserted) return;  // never reached the database
   if (eStatus == TUpdateStatus::Modified && iSlot != 0)
     aDeleted.push_back(std::move(aOldVersions[iSlot - 1]));
   else
@@ -52,15 +52,17 @@ TUpdateStatus TMemTable::UpdateStatus() const {
   const TImpl& d = *m_pImpl;
   if (d.eState == dsInsert) return TUpdateStatus::Inserted;
   const uint8_t* pRecord = d.CurrentRecord();
-  return pRecord ? static_cast<TUpdateStatus>(TRecordLayout::Status(pRecord)) : TUpdateStatus::Unmodified;
+  return pRecord ? static_cast<TUpdateStatus>(TRecordLayout::Status(pRecord))
+                 : TUpdateStatus::Unmodified;
 }
 
 void TMemTable::Resolve(TDeltaHandlerBase& handler) {
   TImpl& d = *m_pImpl;
   if (!EnableVersioning)
-    throw EDatasetError("Resolve ist nur bei eingeschalteter Versionierung möglich "
-                        "(EnableVersioning vor dem Laden setzen)");
-  if (d.eState == dsInactive) return;   // closing dropped every change
+    throw EDatasetError(
+        "Resolve ist nur bei eingeschalteter Versionierung möglich "
+        "(EnableVersioning vor dem Laden setzen)");
+  if (d.eState == dsInactive) return;  // closing dropped every change
   d.CheckBrowseMode();
 
   auto MakeRecord = [&d](TUpdateStatus eStatus, const uint8_t* pNew, const uint8_t* pOld) {
@@ -87,7 +89,9 @@ void TMemTable::Resolve(TDeltaHandlerBase& handler) {
         handler.InsertRecord(MakeRecord(eStatus, pRecord, nullptr));
       } else if (eStatus == TUpdateStatus::Modified) {
         const uint32_t iSlot = TRecordLayout::OldSlot(pRecord);
-        const uint8_t* pOld = iSlot != 0 && iSlot <= d.aOldVersions.size() ? d.aOldVersions[iSlot - 1].get() : nullptr;
+        const uint8_t* pOld = iSlot != 0 && iSlot <= d.aOldVersions.size()
+                                  ? d.aOldVersions[iSlot - 1].get()
+                                  : nullptr;
         handler.ModifyRecord(MakeRecord(eStatus, pRecord, pOld ? pOld : pRecord));
       }
     }

@@ -74,15 +74,27 @@ void TRecordLayout::Build(const std::vector<TFieldType>& aTypes) {
   m_aSlots.clear();
   m_iLastVarField = -1;
   const size_t nNullBytes = (aTypes.size() + 7) / 8;
-  uint32_t iOffset = static_cast<uint32_t>(kHeaderSize + nNullBytes);
+  uint32_t iOffset = static_cast<uint32_t>(HEADER_SIZE + nNullBytes);
   for (TFieldType eType : aTypes) {
     TSlot slot{TSlotKind::Any, iOffset, -1};
     uint32_t nWidth = 4;
     switch (FieldStorageKind(eType)) {
-      case TVariant::Kind::Bool: slot.eKind = TSlotKind::Bool; nWidth = 1; break;
-      case TVariant::Kind::Int: slot.eKind = TSlotKind::Int; nWidth = 8; break;
-      case TVariant::Kind::Float: slot.eKind = TSlotKind::Float; nWidth = 8; break;
-      case TVariant::Kind::DateTime: slot.eKind = TSlotKind::DateTime; nWidth = 8; break;
+      case TVariant::Kind::Bool:
+        slot.eKind = TSlotKind::Bool;
+        nWidth = 1;
+        break;
+      case TVariant::Kind::Int:
+        slot.eKind = TSlotKind::Int;
+        nWidth = 8;
+        break;
+      case TVariant::Kind::Float:
+        slot.eKind = TSlotKind::Float;
+        nWidth = 8;
+        break;
+      case TVariant::Kind::DateTime:
+        slot.eKind = TSlotKind::DateTime;
+        nWidth = 8;
+        break;
       case TVariant::Kind::String: slot.eKind = TSlotKind::String; break;
       case TVariant::Kind::Bytes: slot.eKind = TSlotKind::Bytes; break;
       case TVariant::Kind::Null: slot.eKind = TSlotKind::Any; break;
@@ -104,12 +116,16 @@ TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues) const {
     const TVariant& v = *apValues[i];
     switch (m_aSlots[i].eKind) {
       case TSlotKind::String:
-        if (const std::string* p = v.GetIf<std::string>()) nVar += p->size();
-        else if (!v.IsNull()) nVar += v.AsString().size();
+        if (const std::string* p = v.GetIf<std::string>())
+          nVar += p->size();
+        else if (!v.IsNull())
+          nVar += v.AsString().size();
         break;
       case TSlotKind::Bytes:
-        if (const TBytes* p = v.GetIf<TBytes>()) nVar += p->size();
-        else if (!v.IsNull()) nVar += v.AsBytes().size();
+        if (const TBytes* p = v.GetIf<TBytes>())
+          nVar += p->size();
+        else if (!v.IsNull())
+          nVar += v.AsBytes().size();
         break;
       case TSlotKind::Any: nVar += AnySize(v); break;
       default: break;
@@ -125,7 +141,7 @@ TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues) const {
     const TSlot& slot = m_aSlots[i];
     uint8_t* const pSlot = p + slot.iOffset;
     if (v.IsNull()) {
-      p[kHeaderSize + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+      p[HEADER_SIZE + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
       if (slot.eKind >= TSlotKind::String) Store(pSlot, iVarPos);
       continue;
     }

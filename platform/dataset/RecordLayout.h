@@ -30,7 +30,7 @@ public:
   TRecordBuf Copy(const uint8_t* pRec) const;
 
   bool IsNull(const uint8_t* pRec, int iField) const {
-    return (pRec[kHeaderSize + iField / 8] >> (iField % 8)) & 1;
+    return (pRec[HEADER_SIZE + iField / 8] >> (iField % 8)) & 1;
   }
   TVariant Value(const uint8_t* pRec, int iField) const;
 
@@ -44,16 +44,16 @@ private:
   enum class TSlotKind : uint8_t { Bool, Int, Float, DateTime, String, Bytes, Any };
   struct TSlot {
     TSlotKind eKind;
-    uint32_t iOffset;      // of the fixed slot, from the record's start
-    int iPrevVarField;     // the variable field before this one, -1 for the first
+    uint32_t iOffset;   // of the fixed slot, from the record's start
+    int iPrevVarField;  // the variable field before this one, -1 for the first
   };
-  static constexpr size_t kHeaderSize = 8;
+  static constexpr size_t HEADER_SIZE = 8;
 
-  uint32_t VarEnd(const uint8_t* pRec, int iField) const;   // end offset of a variable field
+  uint32_t VarEnd(const uint8_t* pRec, int iField) const;  // end offset of a variable field
   uint32_t VarBegin(const uint8_t* pRec, int iField) const;
   size_t RecordSize(const uint8_t* pRec) const;
 
   std::vector<TSlot> m_aSlots;
-  size_t m_nFixedEnd = kHeaderSize;   // start of the variable area
+  size_t m_nFixedEnd = HEADER_SIZE;  // start of the variable area
   int m_iLastVarField = -1;
 };

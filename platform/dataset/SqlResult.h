@@ -11,8 +11,8 @@
 struct TSqlColumn {
   std::string sName;
   TFieldType eType = ftUnknown;
-  int iSize = 0;        // characters for texts, bytes for binaries, 0 when not applicable
-  int iPrecision = 0;   // digits for BCD
+  int iSize = 0;       // characters for texts, bytes for binaries, 0 when not applicable
+  int iPrecision = 0;  // digits for BCD
   int iScale = 0;
   bool bRequired = false;
 };
@@ -23,6 +23,6 @@ class ISqlResult {
 public:
   virtual ~ISqlResult() = default;
   virtual const std::vector<TSqlColumn>& Columns() const = 0;
-  virtual bool Next() = 0;                          // false after the last row
+  virtual bool Next() = 0;  // false after the last row
   virtual const TVariant& Value(int iColumn) const = 0;
 };

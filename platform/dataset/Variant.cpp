@@ -42,8 +42,7 @@ bool TextToInt64(const std::string& s, int64_t& i) {
   try {
     i = StrToInt64(s);
     return true;
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   double d = 0;
   return TryStrToFloat(s, d) && RoundToInt64(d, i);
 }
@@ -119,7 +118,7 @@ TDateTime TVariant::AsDateTime() const {
   if (const std::string* ps = GetIf<std::string>()) {
     if (TryStrToDateTime(*ps, dt)) return dt;
   } else if (GetKind() != Kind::Bool && GetKind() != Kind::Bytes) {
-    return AsFloat();   // days since 30.12.1899, as numbers and date-times both count
+    return AsFloat();  // days since 30.12.1899, as numbers and date-times both count
   }
   CastError(GetKind(), "Date");
 }

@@ -40,7 +40,9 @@ public:
   // The stored value when it is of type T (bool, int64_t, double, TVarDateTime, std::string,
   // TBytes), nullptr otherwise; no conversion. Valid while the variant is unchanged.
   template <class T>
-  const T* GetIf() const { return std::get_if<T>(&m_Value); }
+  const T* GetIf() const {
+    return std::get_if<T>(&m_Value);
+  }
 
   // Conversions raise EVariantError when the value cannot be converted (a text that is no
   // number, bytes as a number, a number beyond the target's range). Null gives 0, false,
@@ -55,7 +57,7 @@ public:
   // Windows-1252 text form: numbers with FormatSettings().DecimalSeparator, "True"/"False",
   // date-times as DateTimeToStr (time left out at midnight), bytes unchanged.
   std::string AsString() const;
-  TBytes AsBytes() const;         // texts give their bytes; numbers raise EVariantError
+  TBytes AsBytes() const;  // texts give their bytes; numbers raise EVariantError
 
   bool operator==(const TVariant&) const = default;
 

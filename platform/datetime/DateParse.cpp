@@ -52,9 +52,12 @@ enum class TDateOrder { DMY, MDY, YMD };
 TDateOrder OrderOf(const std::string& sFormat) {
   for (char c : sFormat) {
     switch (c) {
-      case 'd': case 'D': return TDateOrder::DMY;
-      case 'm': case 'M': return TDateOrder::MDY;
-      case 'y': case 'Y': return TDateOrder::YMD;
+      case 'd':
+      case 'D': return TDateOrder::DMY;
+      case 'm':
+      case 'M': return TDateOrder::MDY;
+      case 'y':
+      case 'Y': return TDateOrder::YMD;
       default: break;
     }
   }
@@ -82,14 +85,28 @@ bool ScanDate(CScanner& scan, TDateTime& dt) {
   if (!bThree) {
     iYear = YearOf(Date());
     iYearDigits = 4;
-    if (order == TDateOrder::DMY) { iDay = n1; iMonth = n2; }
-    else { iMonth = n1; iDay = n2; }
+    if (order == TDateOrder::DMY) {
+      iDay = n1;
+      iMonth = n2;
+    } else {
+      iMonth = n1;
+      iDay = n2;
+    }
   } else if (order == TDateOrder::DMY) {
-    iDay = n1; iMonth = n2; iYear = n3; iYearDigits = d3;
+    iDay = n1;
+    iMonth = n2;
+    iYear = n3;
+    iYearDigits = d3;
   } else if (order == TDateOrder::MDY) {
-    iMonth = n1; iDay = n2; iYear = n3; iYearDigits = d3;
+    iMonth = n1;
+    iDay = n2;
+    iYear = n3;
+    iYearDigits = d3;
   } else {
-    iYear = n1; iYearDigits = d1; iMonth = n2; iDay = n3;
+    iYear = n1;
+    iYearDigits = d1;
+    iMonth = n2;
+    iDay = n3;
   }
   if (iYearDigits <= 2) iYear = CompleteTwoDigitYear(iYear);
   return TryEncodeDate(iYear, iMonth, iDay, dt);
@@ -105,7 +122,7 @@ bool ScanTime(CScanner& scan, TDateTime& dt) {
     if (!scan.ScanNumber(iSec, nd, 2)) return false;
     if (scan.ScanChar(fs.DecimalSeparator)) {
       if (!scan.ScanNumber(iMSec, nd, 3)) return false;
-      for (; nd < 3; ++nd) iMSec *= 10;   // ".5" is half a second
+      for (; nd < 3; ++nd) iMSec *= 10;  // ".5" is half a second
     }
   }
   return TryEncodeTime(iHour, iMin, iSec, iMSec, dt);
@@ -139,8 +156,7 @@ bool TryStrToTime(std::string_view s, TDateTime& dt) {
 
 TDateTime StrToTime(std::string_view s) {
   TDateTime dt;
-  if (!TryStrToTime(s, dt))
-    throw EConvertError(Quoted(s) + Cp1252(" ist keine gültige Uhrzeit"));
+  if (!TryStrToTime(s, dt)) throw EConvertError(Quoted(s) + Cp1252(" ist keine gültige Uhrzeit"));
   return dt;
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 // Days from 1970-01-01 to 1899-12-30 are -25569; the civil-day algorithms below count from
 // 1970-01-01 in the proleptic Gregorian calendar, as the value does.
-constexpr int64_t kUnixEpochOffset = 25569;
-constexpr int64_t kMinDays = -693593;   // 0001-01-01
-constexpr int64_t kMaxDays = 2958465;   // 9999-12-31
+constexpr int64_t UNIX_EPOCH_OFFSET = 25569;
+constexpr int64_t MIN_DAYS = -693593;  // 0001-01-01
+constexpr int64_t MAX_DAYS = 2958465;  // 9999-12-31
 
 int64_t DaysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
@@ -64,7 +64,7 @@ TDateTime SystemNow() {
 }  // namespace
 
 TDateTimeParts SplitDateTime(TDateTime dt) {
-  if (!std::isfinite(dt) || dt < kMinDays - 1.0 || dt > kMaxDays + 1.0) return {0, 0, false};
+  if (!std::isfinite(dt) || dt < MIN_DAYS - 1.0 || dt > MAX_DAYS + 1.0) return {0, 0, false};
   double dDays;
   const double dFrac = std::fabs(std::modf(dt, &dDays));
   auto iDays = static_cast<int64_t>(dDays);
@@ -74,35 +74,33 @@ TDateTimeParts SplitDateTime(TDateTime dt) {
     iMSecs = 0;
     iDays += dt < 0 ? -1 : 1;
   }
-  return {iDays, iMSecs, iDays >= kMinDays && iDays <= kMaxDays};
+  return {iDays, iMSecs, iDays >= MIN_DAYS && iDays <= MAX_DAYS};
 }
 
 bool DaysToDate(int64_t iDays, int& iYear, int& iMonth, int& iDay) {
-  if (iDays < kMinDays || iDays > kMaxDays) {
+  if (iDays < MIN_DAYS || iDays > MAX_DAYS) {
     iYear = iMonth = iDay = 0;
     return false;
   }
   int64_t y;
-  CivilFromDays(iDays - kUnixEpochOffset, y, iMonth, iDay);
+  CivilFromDays(iDays - UNIX_EPOCH_OFFSET, y, iMonth, iDay);
   iYear = static_cast<int>(y);
   return true;
 }
 
-bool IsLeapYear(int iYear) {
-  return iYear % 4 == 0 && (iYear % 100 != 0 || iYear % 400 == 0);
-}
+bool IsLeapYear(int iYear) { return iYear % 4 == 0 && (iYear % 100 != 0 || iYear % 400 == 0); }
 
 int DaysInMonth(int iYear, int iMonth) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (iMonth < 1 || iMonth > 12) return 0;
-  return kDays[iMonth - 1] + (iMonth == 2 && IsLeapYear(iYear) ? 1 : 0);
+  return DAYS[iMonth - 1] + (iMonth == 2 && IsLeapYear(iYear) ? 1 : 0);
 }
 
 bool TryEncodeDate(int iYear, int iMonth, int iDay, TDateTime& dt) {
   if (iYear < 1 || iYear > 9999 || iMonth < 1 || iMonth > 12 || iDay < 1 ||
       iDay > DaysInMonth(iYear, iMonth))
     return false;
-  dt = static_cast<double>(DaysFromCivil(iYear, iMonth, iDay) + kUnixEpochOffset);
+  dt = static_cast<double>(DaysFromCivil(iYear, iMonth, iDay) + UNIX_EPOCH_OFFSET);
   return true;
 }
 
@@ -155,7 +153,9 @@ int YearOf(TDateTime dt) {
 
 TDateTime DateOf(TDateTime dt) { return static_cast<double>(SplitDateTime(dt).iDays); }
 
-TDateTime TimeOf(TDateTime dt) { return static_cast<double>(SplitDateTime(dt).iMSecs) / MSecsPerDay; }
+TDateTime TimeOf(TDateTime dt) {
+  return static_cast<double>(SplitDateTime(dt).iMSecs) / MSecsPerDay;
+}
 
 TDateTime ComposeDateTime(TDateTime dtDate, TDateTime dtTime) {
   const double dDate = std::trunc(dtDate);

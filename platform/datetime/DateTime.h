@@ -32,8 +32,8 @@ void DecodeTime(TDateTime dt, int& iHour, int& iMin, int& iSec, int& iMSec);
 bool IsLeapYear(int iYear);
 int DaysInMonth(int iYear, int iMonth);
 int YearOf(TDateTime dt);
-TDateTime DateOf(TDateTime dt);   // midnight of the same day
-TDateTime TimeOf(TDateTime dt);   // the time-of-day fraction (never negative)
+TDateTime DateOf(TDateTime dt);  // midnight of the same day
+TDateTime TimeOf(TDateTime dt);  // the time-of-day fraction (never negative)
 // A date plus a time of day, also for dates before 1899 (where the time is subtracted).
 TDateTime ComposeDateTime(TDateTime dtDate, TDateTime dtTime);
 // 1 = Sunday ... 7 = Saturday, as the platform numbers weekdays.
@@ -58,9 +58,9 @@ void SetSleep(std::function<void(int iMilliseconds)> fnSleep);
 // "hh" or "h" means minutes. "c" gives short date + long time (time left out at midnight),
 // "ddddd" the short date, "t" the short time, "tt" the long time.
 std::string FormatDateTime(std::string_view sPattern, TDateTime dt);
-std::string DateToStr(TDateTime dt);       // ShortDateFormat
-std::string TimeToStr(TDateTime dt);       // LongTimeFormat
-std::string DateTimeToStr(TDateTime dt);   // "c"
+std::string DateToStr(TDateTime dt);      // ShortDateFormat
+std::string TimeToStr(TDateTime dt);      // LongTimeFormat
+std::string DateTimeToStr(TDateTime dt);  // "c"
 
 // The date parser: day, month and optional year separated by FormatSettings.DateSeparator,
 // in the order of ShortDateFormat; a missing year is the current year; a two-digit year falls

@@ -48,20 +48,30 @@ public:
             sOut += n == 1 ? std::to_string(m_iMin) : Pad(m_iMin, 2);
             i += std::min<size_t>(n, 2);
           } else {
-            if (n == 1) sOut += std::to_string(m_iMonth);
-            else if (n == 2) sOut += Pad(m_iMonth, 2);
-            else if (n == 3) sOut += MonthName(m_Settings.ShortMonthNames);
-            else sOut += MonthName(m_Settings.LongMonthNames);
+            if (n == 1)
+              sOut += std::to_string(m_iMonth);
+            else if (n == 2)
+              sOut += Pad(m_iMonth, 2);
+            else if (n == 3)
+              sOut += MonthName(m_Settings.ShortMonthNames);
+            else
+              sOut += MonthName(m_Settings.LongMonthNames);
             i += std::min<size_t>(n, 4);
           }
           break;
         case 'D':
-          if (n == 1) sOut += std::to_string(m_iDay);
-          else if (n == 2) sOut += Pad(m_iDay, 2);
-          else if (n == 3) sOut += m_Settings.ShortDayNames[static_cast<size_t>(m_iDayOfWeek - 1)];
-          else if (n == 4) sOut += m_Settings.LongDayNames[static_cast<size_t>(m_iDayOfWeek - 1)];
-          else if (n == 5) sOut += Format(m_Settings.ShortDateFormat, iDepth + 1);
-          else sOut += Format(m_Settings.LongDateFormat, iDepth + 1);
+          if (n == 1)
+            sOut += std::to_string(m_iDay);
+          else if (n == 2)
+            sOut += Pad(m_iDay, 2);
+          else if (n == 3)
+            sOut += m_Settings.ShortDayNames[static_cast<size_t>(m_iDayOfWeek - 1)];
+          else if (n == 4)
+            sOut += m_Settings.LongDayNames[static_cast<size_t>(m_iDayOfWeek - 1)];
+          else if (n == 5)
+            sOut += Format(m_Settings.ShortDateFormat, iDepth + 1);
+          else
+            sOut += Format(m_Settings.LongDateFormat, iDepth + 1);
           i += std::min<size_t>(n, 6);
           break;
         case 'H': {
@@ -84,7 +94,8 @@ public:
           i += std::min<size_t>(n, 3);
           break;
         case 'T':
-          sOut += Format(n == 1 ? m_Settings.ShortTimeFormat : m_Settings.LongTimeFormat, iDepth + 1);
+          sOut +=
+              Format(n == 1 ? m_Settings.ShortTimeFormat : m_Settings.LongTimeFormat, iDepth + 1);
           i += std::min<size_t>(n, 2);
           break;
         case 'C':
@@ -92,9 +103,7 @@ public:
           if (!m_bMidnight) sOut += " " + Format(m_Settings.LongTimeFormat, iDepth + 1);
           i += 1;
           break;
-        case 'A':
-          i += AmPm(sPattern, i, sOut);
-          break;
+        case 'A': i += AmPm(sPattern, i, sOut); break;
         case '/':
           sOut += m_Settings.DateSeparator;
           i += 1;

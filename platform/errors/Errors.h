@@ -20,11 +20,11 @@ private:
   std::string m_sMessage;
 };
 
-#define VELQOR_EXCEPTION_CLASS(Name, Base)                                     \
-  class Name : public Base {                                                   \
-  public:                                                                      \
-    using Base::Base;                                                          \
-    const char* ClassName() const noexcept override { return #Name; }          \
+#define VELQOR_EXCEPTION_CLASS(Name, Base)                            \
+  class Name : public Base {                                          \
+  public:                                                             \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // The silent exception: ends the caller's operation after the error was already reported.
@@ -45,7 +45,9 @@ VELQOR_EXCEPTION_CLASS(EDatasetError, Exception);
 class EDatabaseError : public Exception {
 public:
   explicit EDatabaseError(std::string sMessage, int iNativeCode = 0, std::string sSqlState = {})
-      : Exception(std::move(sMessage)), m_iNativeCode(iNativeCode), m_sSqlState(std::move(sSqlState)) {}
+      : Exception(std::move(sMessage)),
+        m_iNativeCode(iNativeCode),
+        m_sSqlState(std::move(sSqlState)) {}
   const char* ClassName() const noexcept override { return "EDatabaseError"; }
   int NativeCode() const noexcept { return m_iNativeCode; }
   const std::string& SqlState() const noexcept { return m_sSqlState; }

@@ -125,16 +125,22 @@ int TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, int 
     v.remove_prefix(1);
   }
   size_t iHex = 0;
-  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) iHex = 2;
-  else if (v.size() > 1 && v[0] == '$') iHex = 1;
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+    iHex = 2;
+  else if (v.size() > 1 && v[0] == '$')
+    iHex = 1;
   if (iHex == 0) return StrToIntDef(s, iDefault);
   int64_t iValue = 0;
   for (char c : v.substr(iHex)) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return iDefault;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return iDefault;
     iValue = iValue * 16 + d;
     if (iValue > 0xFFFFFFFFLL) return iDefault;
   }
@@ -181,7 +187,8 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view sSection) const 
   return keys;
 }
 
-void TIniFile::Change(std::string_view sSection, std::string_view sKey, const std::string* psValue) {
+void TIniFile::Change(std::string_view sSection, std::string_view sKey,
+                      const std::string* psValue) {
   CheckNames(sSection, sKey);
   if (m_iUpdateDepth == 0) Reload();
   int iSection = FindSection(sSection);
@@ -214,7 +221,8 @@ void TIniFile::Change(std::string_view sSection, std::string_view sKey, const st
   if (m_iUpdateDepth == 0) Save();
 }
 
-void TIniFile::WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue) {
+void TIniFile::WriteString(std::string_view sSection, std::string_view sKey,
+                           std::string_view sValue) {
   std::string s(sValue);
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
@@ -229,7 +237,9 @@ void TIniFile::WriteBool(std::string_view sSection, std::string_view sKey, bool 
   WriteString(sSection, sKey, bValue ? "1" : "0");
 }
 
-void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey) { Change(sSection, sKey, nullptr); }
+void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey) {
+  Change(sSection, sKey, nullptr);
+}
 
 void TIniFile::BeginUpdate() {
   if (m_iUpdateDepth++ == 0) Reload();
@@ -244,9 +254,11 @@ std::string TIniFile::Text() const { return m_Lines.Text(); }
 
 void TIniFile::Save() {
   if (!m_sLoadError.empty())
-    throw EInOutError("Datei '" + m_sFileName + "' wird nicht geschrieben, da sie nicht gelesen werden konnte (" +
+    throw EInOutError("Datei '" + m_sFileName +
+                      "' wird nicht geschrieben, da sie nicht gelesen werden konnte (" +
                       m_sLoadError + ")");
-  WriteFileAtomic(m_sFileName, m_bUtf8 ? std::string(UTF8_BOM) + ToUtf8(Text()) : Text(), m_iFileMode);
+  WriteFileAtomic(m_sFileName, m_bUtf8 ? std::string(UTF8_BOM) + ToUtf8(Text()) : Text(),
+                  m_iFileMode);
   m_bModified = false;
 }
 

@@ -71,7 +71,7 @@ public:
 
   void Reload();
   void BeginUpdate();
-  void EndUpdate();   // writes when the outermost update ends; EInOutError as WriteString
+  void EndUpdate();  // writes when the outermost update ends; EInOutError as WriteString
   // Ends an update without writing. When it is the outermost, every change since BeginUpdate
   // is dropped and the lines are read from the file again. Never raises.
   void CancelUpdate() noexcept;
@@ -80,8 +80,8 @@ public:
   std::string Text() const;
 
 private:
-  int FindSection(std::string_view sSection) const;                  // header line or -1
-  int FindKey(int iSection, std::string_view sKey) const;             // key line or -1
+  int FindSection(std::string_view sSection) const;        // header line or -1
+  int FindKey(int iSection, std::string_view sKey) const;  // key line or -1
   void Save();
   void Change(std::string_view sSection, std::string_view sKey, const std::string* psValue);
 
@@ -108,7 +108,7 @@ public:
   CIniUpdate& operator=(const CIniUpdate&) = delete;
 
   void Commit() {
-    m_bEnded = true;   // a failing write has ended the update as well
+    m_bEnded = true;  // a failing write has ended the update as well
     m_Ini.EndUpdate();
   }
 

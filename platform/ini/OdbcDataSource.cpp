@@ -7,7 +7,7 @@
 #include <odbcinst.h>
 #include <unistd.h>
 
-extern "C" char* odbcinst_system_file_path(char* pszBuffer);   // libodbcinst, odbcinstext.h
+extern "C" char* odbcinst_system_file_path(char* pszBuffer);  // libodbcinst, odbcinstext.h
 
 namespace {
 
@@ -66,7 +66,8 @@ bool WriteOdbcDataSource(const std::string& sDsn,
   bool bAll = true;
   for (const auto& [sKey, sValue] : keyValues)
     bAll = SQLWritePrivateProfileString(sSection.c_str(), ForFile(sKey).c_str(),
-                                        ForFile(sValue).c_str(), "odbc.ini") != 0 && bAll;
+                                        ForFile(sValue).c_str(), "odbc.ini") != 0 &&
+           bAll;
   return bAll;
 }
 

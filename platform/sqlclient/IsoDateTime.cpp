@@ -36,16 +36,16 @@ std::string FormatIsoDateTime(TDateTime dt) {
   DecodeDate(dRounded, iYear, iMonth, iDay);
   DecodeTime(dRounded, iHour, iMin, iSec, iMSec);
   char aBuf[32];
-  std::snprintf(aBuf, sizeof aBuf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", iYear, iMonth, iDay,
-                iHour, iMin, iSec, iMSec);
+  std::snprintf(aBuf, sizeof aBuf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", iYear, iMonth, iDay, iHour,
+                iMin, iSec, iMSec);
   return aBuf;
 }
 
 bool TryParseIsoDateTime(std::string_view sText, TDateTime& dt) {
   size_t i = 0;
   int iYear, iMonth, iDay, iHour = 0, iMin = 0, iSec = 0, iMSec = 0;
-  if (!ReadDigits(sText, i, 4, iYear) || !Expect(sText, i, '-') || !ReadDigits(sText, i, 2, iMonth) ||
-      !Expect(sText, i, '-') || !ReadDigits(sText, i, 2, iDay))
+  if (!ReadDigits(sText, i, 4, iYear) || !Expect(sText, i, '-') ||
+      !ReadDigits(sText, i, 2, iMonth) || !Expect(sText, i, '-') || !ReadDigits(sText, i, 2, iDay))
     return false;
   if (i < sText.size()) {
     if (sText[i] != 'T' && sText[i] != ' ') return false;

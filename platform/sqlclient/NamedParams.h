@@ -6,8 +6,8 @@
 #include <vector>
 
 struct TPositionalSql {
-  std::string sSql;                  // the text with every parameter replaced by "?"
-  std::vector<std::string> aNames;   // the parameter names, in the order of the markers
+  std::string sSql;                 // the text with every parameter replaced by "?"
+  std::vector<std::string> aNames;  // the parameter names, in the order of the markers
 };
 
 // Replaces each ":NAME" (a letter, digit or '_' run right after a single ':') by "?". Text in

@@ -33,7 +33,11 @@ const TVariant& CurrentRowValue(const std::vector<TVariant>& aRow, int iColumn) 
 
 bool IsBinaryFieldType(TFieldType eType) {
   switch (eType) {
-    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+    case ftBlob:
+    case ftGraphic:
+    case ftBytes:
+    case ftVarBytes:
+    case ftTypedBinary:
     case ftOraBlob: return true;
     default: return false;
   }

@@ -17,7 +17,7 @@
 #include "platform/dataset/Variant.h"
 
 struct TSqlParam {
-  std::string sName;    // without the leading ':'
+  std::string sName;  // without the leading ':'
   TFieldType eType = ftBlob;
   TVariant vValue;
 };
@@ -38,7 +38,7 @@ public:
 
   virtual bool Connected() const = 0;
   virtual void Close() = 0;
-  virtual std::string ClientName() const = 0;      // "sqlite" or "odbc"
+  virtual std::string ClientName() const = 0;  // "sqlite" or "odbc"
   // Whether the database resolves three-part names database.owner.table (Microsoft SQL
   // Server does). The embedded client speaks SQL Server's dialect but has no owners. A client
   // that wraps another forwards it.
@@ -48,16 +48,16 @@ public:
 // What a client needs to connect. For "odbc" either a data source name or a full connection
 // string; for "sqlite" the database file.
 struct TSqlConnectParams {
-  std::string sClient = "odbc";         // "odbc" or "sqlite"
-  std::string sConnectionString;        // odbc: DSN-less string ("Driver=...;Server=...")
-  std::string sDataSource;              // odbc: data source name (used when no string)
+  std::string sClient = "odbc";   // "odbc" or "sqlite"
+  std::string sConnectionString;  // odbc: DSN-less string ("Driver=...;Server=...")
+  std::string sDataSource;        // odbc: data source name (used when no string)
   // sqlite: a file name, or an SQLite URI when it starts with "file:" (its query parameters
   // are honoured, e.g. file:demo.db?mode=ro opens read-only).
   std::string sDatabaseFile;
   std::string sUser;
   std::string sPassword;
   int iLoginTimeoutSeconds = 15;
-  int iBusyTimeoutMs = 10000;           // sqlite: how long a write waits for another's lock
+  int iBusyTimeoutMs = 10000;  // sqlite: how long a write waits for another's lock
   // sqlite: create the file when it is missing. Off by default, so that a mistyped name fails
   // at connect ("unable to open database file") instead of giving an empty database; a file
   // of 0 bytes then fails the same way.

@@ -9,12 +9,12 @@
 
 namespace {
 
-std::atomic<int64_t> g_iFailAfter{-1};   // -1: off
+std::atomic<int64_t> g_iFailAfter{-1};  // -1: off
 std::atomic<int64_t> g_iStatements{0};
 std::once_flag g_EnvironmentRead;
 
-constexpr int FAULT_NATIVE_CODE = 10;   // SQLite's SQLITE_IOERR
-constexpr const char* FAULT_SQLSTATE = "08S01";   // communication link failure
+constexpr int FAULT_NATIVE_CODE = 10;            // SQLite's SQLITE_IOERR
+constexpr const char* FAULT_SQLSTATE = "08S01";  // communication link failure
 
 // With bStatement the call counts as a statement; true when it must fail.
 bool FaultDue(bool bStatement) {
@@ -25,7 +25,8 @@ bool FaultDue(bool bStatement) {
 }
 
 void FailIfDue(bool bStatement) {
-  if (FaultDue(bStatement)) throw EDatabaseError("disk I/O error", FAULT_NATIVE_CODE, FAULT_SQLSTATE);
+  if (FaultDue(bStatement))
+    throw EDatabaseError("disk I/O error", FAULT_NATIVE_CODE, FAULT_SQLSTATE);
 }
 
 void ArmFromEnvironment() {
@@ -42,7 +43,8 @@ void ArmFromEnvironment() {
 
 class TFaultingConnection : public ISqlConnection {
 public:
-  explicit TFaultingConnection(std::unique_ptr<ISqlConnection> pInner) : m_pInner(std::move(pInner)) {}
+  explicit TFaultingConnection(std::unique_ptr<ISqlConnection> pInner)
+      : m_pInner(std::move(pInner)) {}
 
   std::unique_ptr<ISqlResult> Open(const std::string& sSql) override {
     FailIfDue(true);
@@ -66,8 +68,7 @@ public:
     // file would drop it.
     try {
       m_pInner->Rollback();
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   bool InTransaction() const override { return m_pInner->InTransaction(); }
   bool Connected() const override { return m_pInner->Connected(); }

@@ -3,15 +3,15 @@
 
 #include "platform/sys/Files.h"
 
-#include "platform/sys/OsError.h"
 #include "platform/sys/FileAccess.h"
+#include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 TExclusiveFile::~TExclusiveFile() { Close(); }
 
@@ -39,9 +39,11 @@ void TExclusiveFile::Close() noexcept {
 }
 
 void TExclusiveFile::Append(std::string_view sData) {
-  if (m_iFd < 0) RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sFileName + "' ist nicht offen");
+  if (m_iFd < 0)
+    RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sFileName + "' ist nicht offen");
   if (!WriteAll(m_iFd, sData))
-    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sFileName + "' kann nicht geschrieben werden");
+    RaiseOsError(TOsErrorKind::InOut, errno,
+                 "Datei '" + m_sFileName + "' kann nicht geschrieben werden");
 }
 
 int64_t TExclusiveFile::Size() const {
@@ -79,15 +81,19 @@ int TryOpenLocked(const std::string& sName) {
 
 }  // namespace
 
-TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy, int* piLastError) {
+TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy,
+                             int* piLastError) {
   TExclusiveFile file;
   const std::string sResolved = policy.bNameResolved ? sName : ResolveFileName(sName);
-  RunAttempts(policy, [&](bool&) {
-    const int iFd = TryOpenLocked(sResolved);
-    if (iFd < 0) return false;
-    file.m_iFd = iFd;
-    file.m_sFileName = sResolved;
-    return true;
-  }, piLastError);
+  RunAttempts(
+      policy,
+      [&](bool&) {
+        const int iFd = TryOpenLocked(sResolved);
+        if (iFd < 0) return false;
+        file.m_iFd = iFd;
+        file.m_sFileName = sResolved;
+        return true;
+      },
+      piLastError);
   return file;
 }

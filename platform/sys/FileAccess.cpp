@@ -5,11 +5,11 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -22,7 +22,8 @@ int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbFo
   if (pbForeignLink) *pbForeignLink = false;
   std::string sPath = sName;
   for (int iHop = 0; iHop <= MAX_LINK_HOPS; ++iHop) {
-    const int iFd = ::open(sPath.c_str(), iFlags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(iMode));
+    const int iFd =
+        ::open(sPath.c_str(), iFlags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(iMode));
     if (iFd >= 0 || errno != ELOOP) return iFd;
     // The last part is a link. Its owner and its target are read through one descriptor of the
     // link itself, so that a link swapped in between cannot pass the check for another.

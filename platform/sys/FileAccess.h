@@ -14,7 +14,8 @@
 // so that it appends to a file that only this process may write (a run as root through a link in
 // a Logs directory of someone else): it is refused with errno EACCES and *pbForeignLink set (when
 // given). Links in the directory part are followed as usual. -1 and errno on failure.
-int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbForeignLink = nullptr);
+int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode,
+                     bool* pbForeignLink = nullptr);
 
 // Writes all of sData (again after EINTR or a short write). false and errno on failure.
 bool WriteAll(int iFd, std::string_view sData);

@@ -2,16 +2,16 @@
 
 #include "platform/sys/Files.h"
 
-#include "platform/sys/OsError.h"
 #include "platform/sys/FileAccess.h"
+#include "platform/sys/OsError.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include <climits>
 #include <memory>
@@ -104,7 +104,7 @@ std::string TempPrefix(const std::string& sTarget) {
 // from the link's directory), so that replacing it changes the link's target and keeps the
 // link. A dangling link gives its missing target, which is then created.
 std::string FollowLinks(std::string sName) {
-  constexpr int MAX_LINKS = 40;   // as the kernel's own limit
+  constexpr int MAX_LINKS = 40;  // as the kernel's own limit
   for (int i = 0; i < MAX_LINKS; ++i) {
     struct stat st;
     if (::lstat(sName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return sName;
@@ -149,7 +149,8 @@ std::string GetCurrentDir() {
   std::vector<char> buf(PATH_MAX);
   for (;;) {
     if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
-    if (errno != ERANGE) RaiseOsError(TOsErrorKind::OS, errno, "Das aktuelle Verzeichnis ist nicht lesbar");
+    if (errno != ERANGE)
+      RaiseOsError(TOsErrorKind::OS, errno, "Das aktuelle Verzeichnis ist nicht lesbar");
     buf.resize(buf.size() * 2);
   }
 }
@@ -227,8 +228,8 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExis
   if (!ReadAll(src.Get(), sData)) return false;
   CTempFile tmp(sTarget);
   if (!WriteTemp(tmp, sData, static_cast<int>(st.st_mode & 07777))) return false;
-  const bool bMoved = bFailIfExists ? MoveFileNoReplace(tmp.Name(), sTarget)
-                                    : RenameReplacing(tmp.Name(), sTarget);
+  const bool bMoved =
+      bFailIfExists ? MoveFileNoReplace(tmp.Name(), sTarget) : RenameReplacing(tmp.Name(), sTarget);
   if (!bMoved) return false;
   tmp.Keep();
   return true;
@@ -248,7 +249,8 @@ std::string ReadWholeFile(const std::string& sName) {
 
 void AppendToFile(const std::string& sName, std::string_view sData, int iMode) {
   bool bForeignLink = false;
-  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_WRONLY | O_APPEND | O_CREAT, iMode, &bForeignLink));
+  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_WRONLY | O_APPEND | O_CREAT, iMode,
+                          &bForeignLink));
   if (bForeignLink)
     RaiseOsError(TOsErrorKind::InOut, "Datei '" + sName + "' kann nicht geschrieben werden",
                  "symbolischer Link eines anderen Benutzers");

@@ -45,9 +45,9 @@ bool MatchesMask(std::string_view sName, std::string_view sMask);
 
 // --- queries -------------------------------------------------------------------------------
 
-bool FileExists(const std::string& sName);        // a regular file (after ResolveFileName)
+bool FileExists(const std::string& sName);  // a regular file (after ResolveFileName)
 bool DirectoryExists(const std::string& sName);
-bool EntryExists(const std::string& sName);       // an entry of any kind (exact name)
+bool EntryExists(const std::string& sName);  // an entry of any kind (exact name)
 // Size in bytes, -1 when the file cannot be examined (errno set).
 int64_t FileSize(const std::string& sName);
 // The process's current directory, without a trailing '/' (except for "/").

@@ -4,9 +4,9 @@
 
 #include "platform/sys/OsError.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 
 std::string GetHostName() {
   char buf[256] = {};

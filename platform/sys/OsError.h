@@ -22,4 +22,5 @@ std::string LastOsErrorText();
 // can replace it.
 [[noreturn]] void RaiseOsError(TOsErrorKind kind, int iCode, std::string_view sContext);
 // The same for failures whose reason is not an errno (name resolution): "<sContext>: <sReason>".
-[[noreturn]] void RaiseOsError(TOsErrorKind kind, std::string_view sContext, std::string_view sReason);
+[[noreturn]] void RaiseOsError(TOsErrorKind kind, std::string_view sContext,
+                               std::string_view sReason);

@@ -2,15 +2,15 @@
 
 #include "platform/sys/Files.h"
 
-#include "platform/sys/OsError.h"
 #include "platform/sys/FileAccess.h"
+#include "platform/sys/OsError.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <atomic>
 
@@ -70,19 +70,24 @@ int TSharedFile::TryLock(bool* pbForeignLink) {
 
 bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbForeignLink) {
   bool bForeignLink = false;
-  const bool bLocked = m_bLocked || RunAttempts(policy, [&](bool& bStop) {
-    if (TryLock(&bForeignLink) == 0) return true;
-    bStop = bForeignLink;   // waiting would not change that
-    return false;
-  }, piLastError);
+  const bool bLocked = m_bLocked || RunAttempts(
+                                        policy,
+                                        [&](bool& bStop) {
+                                          if (TryLock(&bForeignLink) == 0) return true;
+                                          bStop = bForeignLink;  // waiting would not change that
+                                          return false;
+                                        },
+                                        piLastError);
   if (pbForeignLink) *pbForeignLink = bForeignLink;
   return bLocked;
 }
 
 void TSharedFile::Append(std::string_view sData) {
-  if (!m_bLocked) RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sName + "' ist nicht gesperrt");
+  if (!m_bLocked)
+    RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sName + "' ist nicht gesperrt");
   if (!WriteAll(m_iFd, sData))
-    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + m_sName + "' kann nicht geschrieben werden");
+    RaiseOsError(TOsErrorKind::InOut, errno,
+                 "Datei '" + m_sName + "' kann nicht geschrieben werden");
 }
 
 bool TSharedFile::MoveTo(const std::string& sTo) {

@@ -4,12 +4,12 @@
 
 #include "platform/sys/OsError.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstring>
 #include <memory>
@@ -23,7 +23,8 @@ struct CAddrInfoFree {
 // Connects one socket to one address, waiting at most iTimeoutMs. The descriptor, or -1 with
 // errno set.
 int ConnectOne(const addrinfo* ai, int iTimeoutMs) {
-  const int iFd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
+  const int iFd =
+      ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
   if (iFd < 0) return -1;
   int iErr = 0;
   if (::connect(iFd, ai->ai_addr, ai->ai_addrlen) != 0) {
@@ -33,8 +34,10 @@ int ConnectOne(const addrinfo* ai, int iTimeoutMs) {
       int r;
       do r = ::poll(&pfd, 1, iTimeoutMs < 0 ? -1 : iTimeoutMs);
       while (r < 0 && errno == EINTR);
-      if (r == 0) iErr = ETIMEDOUT;
-      else if (r < 0) iErr = errno;
+      if (r == 0)
+        iErr = ETIMEDOUT;
+      else if (r < 0)
+        iErr = errno;
       else {
         socklen_t len = sizeof iErr;
         if (::getsockopt(iFd, SOL_SOCKET, SO_ERROR, &iErr, &len) != 0) iErr = errno;

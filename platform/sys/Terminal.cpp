@@ -4,14 +4,14 @@
 
 #include "platform/text/Text.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <deque>
 
@@ -23,14 +23,14 @@ namespace {
 // are installed.
 int g_iModeFd = -1;
 termios g_SavedMode;
-constexpr int kGuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int GUARDED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_OldActions[4];
 
 void RestoreAndReraise(int iSignal) {
   if (g_iModeFd >= 0) ::tcsetattr(g_iModeFd, TCSANOW, &g_SavedMode);
   for (size_t i = 0; i < 4; ++i)
-    if (kGuardedSignals[i] == iSignal) ::sigaction(iSignal, &g_OldActions[i], nullptr);
-  ::raise(iSignal);   // delivered with the previous disposition once this handler returns
+    if (GUARDED_SIGNALS[i] == iSignal) ::sigaction(iSignal, &g_OldActions[i], nullptr);
+  ::raise(iSignal);  // delivered with the previous disposition once this handler returns
 }
 
 // Changes the terminal mode of iFd for its lifetime; does nothing when iFd is no terminal.
@@ -46,7 +46,7 @@ public:
     struct sigaction sa {};
     sa.sa_handler = RestoreAndReraise;
     sigemptyset(&sa.sa_mask);
-    for (size_t i = 0; i < 4; ++i) ::sigaction(kGuardedSignals[i], &sa, &g_OldActions[i]);
+    for (size_t i = 0; i < 4; ++i) ::sigaction(GUARDED_SIGNALS[i], &sa, &g_OldActions[i]);
     if (kind == Raw) {
       mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
       mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
@@ -67,7 +67,7 @@ public:
     if (!m_bActive) return;
     m_bActive = false;
     ::tcsetattr(g_iModeFd, TCSANOW, &g_SavedMode);
-    for (size_t i = 0; i < 4; ++i) ::sigaction(kGuardedSignals[i], &g_OldActions[i], nullptr);
+    for (size_t i = 0; i < 4; ++i) ::sigaction(GUARDED_SIGNALS[i], &g_OldActions[i], nullptr);
     g_iModeFd = -1;
   }
   bool Active() const { return m_bActive; }
@@ -182,23 +182,18 @@ int ReadKeyFromWithin(int iFd, int iTimeoutMs) {
   CTerminalMode mode(iFd, CTerminalMode::Raw);
   const int b = ReadByte(iFd, iTimeoutMs);
   switch (b) {
-    case -1:
-      return KEY_EOF;
-    case -2:
-      return KEY_TIMEOUT;
+    case -1: return KEY_EOF;
+    case -2: return KEY_TIMEOUT;
     case 0x0d: {
       // CR LF from a pipe or a file is one Enter
       const int next = ReadByte(iFd, 0);
       if (next >= 0 && next != 0x0a) PushBack(iFd, static_cast<unsigned char>(next));
       return KEY_ENTER;
     }
-    case 0x0a:
-      return KEY_ENTER;
+    case 0x0a: return KEY_ENTER;
     case 0x08:
-    case 0x7f:
-      return KEY_BACKSPACE;
-    case 0x1b:
-      return ReadEscape(iFd);
+    case 0x7f: return KEY_BACKSPACE;
+    case 0x1b: return ReadEscape(iFd);
     case 0x03:
       if (mode.Active()) {
         // Ctrl+C in raw mode arrives as a byte: end the process as the terminal would have
@@ -206,8 +201,7 @@ int ReadKeyFromWithin(int iFd, int iTimeoutMs) {
         ::raise(SIGINT);
       }
       return b;
-    default:
-      return b >= 0xC2 && b <= 0xF4 ? ReadUtf8(iFd, b) : b;
+    default: return b >= 0xC2 && b <= 0xF4 ? ReadUtf8(iFd, b) : b;
   }
 }
 
@@ -223,7 +217,7 @@ bool ReadLineFrom(int iFd, std::string& sLine, bool bEcho) {
   bool bAny = false;
   {
     CTerminalMode mode(iFd, bEcho ? CTerminalMode::Raw : CTerminalMode::NoEcho);
-    if (bEcho) mode.Restore();   // a line with echo needs the terminal as it is
+    if (bEcho) mode.Restore();  // a line with echo needs the terminal as it is
     for (;;) {
       const int b = ReadByte(iFd);
       if (b < 0) break;
@@ -247,7 +241,9 @@ bool ReadLineFrom(int iFd, std::string& sLine, bool bEcho) {
   return bAny;
 }
 
-bool ReadTerminalLine(std::string& sLine, bool bEcho) { return ReadLineFrom(STDIN_FILENO, sLine, bEcho); }
+bool ReadTerminalLine(std::string& sLine, bool bEcho) {
+  return ReadLineFrom(STDIN_FILENO, sLine, bEcho);
+}
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }

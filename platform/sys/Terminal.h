@@ -16,9 +16,9 @@
 #include <string>
 
 // Key values beyond the 256 byte values.
-constexpr int KEY_EOF = -1;          // end of input (or a read error): nothing more will come
-constexpr int KEY_TIMEOUT = -2;      // a read with a time limit: no key came in time
-constexpr int KEY_ENTER = 0x0d;      // CR and LF both come back as this
+constexpr int KEY_EOF = -1;      // end of input (or a read error): nothing more will come
+constexpr int KEY_TIMEOUT = -2;  // a read with a time limit: no key came in time
+constexpr int KEY_ENTER = 0x0d;  // CR and LF both come back as this
 constexpr int KEY_ESCAPE = 0x1b;
 constexpr int KEY_BACKSPACE = 0x08;  // BS and DEL (0x7f) both come back as this
 constexpr int KEY_UP = 0x101;
@@ -28,7 +28,7 @@ constexpr int KEY_LEFT = 0x104;
 constexpr int KEY_HOME = 0x105;
 constexpr int KEY_END = 0x106;
 constexpr int KEY_DELETE = 0x107;
-constexpr int KEY_UNKNOWN = 0x1ff;   // an escape sequence that is none of the above
+constexpr int KEY_UNKNOWN = 0x1ff;  // an escape sequence that is none of the above
 
 // One key from standard input: a Windows-1252 byte value 0..255 or one of the KEY_ constants.
 // An Escape key alone is told from the start of a sequence by waiting briefly (50 ms on a

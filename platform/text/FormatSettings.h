@@ -22,12 +22,12 @@ struct TFormatSettings {
   int TwoDigitYearCenturyWindow = 50;
   // Names for "ddd", "dddd" (index 0 = Sunday) and "mmm", "mmmm" (index 0 = January).
   std::array<std::string, 7> ShortDayNames{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-  std::array<std::string, 7> LongDayNames{"Sonntag", "Montag", "Dienstag", "Mittwoch",
+  std::array<std::string, 7> LongDayNames{"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                           "Donnerstag", "Freitag", "Samstag"};
   std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", Cp1252("Mär"), "Apr", "Mai", "Jun",
-                                              "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-  std::array<std::string, 12> LongMonthNames{"Januar", "Februar", Cp1252("März"), "April",
-                                             "Mai", "Juni", "Juli", "August", "September",
-                                             "Oktober", "November", "Dezember"};
+                                              "Jul", "Aug", "Sep",         "Okt", "Nov", "Dez"};
+  std::array<std::string, 12> LongMonthNames{"Januar",    "Februar", Cp1252("März"), "April",
+                                             "Mai",       "Juni",    "Juli",         "August",
+                                             "September", "Oktober", "November",     "Dezember"};
 };
 TFormatSettings& FormatSettings();

@@ -81,8 +81,9 @@ std::string FloatToStr(double d) {
   char buf[400];
   const double a = std::fabs(d);
   const bool bFixed = a == 0 || (a >= 1e-5 && a < 1e15);
-  const auto [p, ec] = bFixed ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
-                              : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  const auto [p, ec] = bFixed
+                           ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                           : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
   std::string s(buf, ec == std::errc() ? p : buf);
   const char cSep = FormatSettings().DecimalSeparator;
   for (char& c : s)
@@ -94,8 +95,10 @@ bool TryStrToFloat(std::string_view s, double& dValue) {
   std::string t = Trim(s);
   const char cSep = FormatSettings().DecimalSeparator;
   for (char& c : t) {
-    if (c == cSep) c = '.';
-    else if (c == '.') return false;   // a full stop is only valid as the separator itself
+    if (c == cSep)
+      c = '.';
+    else if (c == '.')
+      return false;  // a full stop is only valid as the separator itself
   }
   std::string_view v = t;
   if (!v.empty() && v[0] == '+') {

@@ -13,7 +13,8 @@
 namespace {
 
 [[noreturn]] void RaiseIndex(int i) {
-  throw EStringListError(Cp1252("Listenindex überschreitet das Maximum (") + std::to_string(i) + ")");
+  throw EStringListError(Cp1252("Listenindex überschreitet das Maximum (") + std::to_string(i) +
+                         ")");
 }
 
 struct CFileCloser {
@@ -21,7 +22,8 @@ struct CFileCloser {
 };
 using TFilePtr = std::unique_ptr<std::FILE, CFileCloser>;
 
-[[noreturn]] void RaiseFileError(const std::string& sAction, const std::string& sFileName, int iErr) {
+[[noreturn]] void RaiseFileError(const std::string& sAction, const std::string& sFileName,
+                                 int iErr) {
   throw EInOutError(sAction + " '" + sFileName + "': " + std::strerror(iErr));
 }
 

@@ -13,18 +13,18 @@ public:
   TStringList() = default;
 
   int Count() const { return static_cast<int>(m_Items.size()); }
-  const std::string& operator[](int i) const;    // EStringListError when out of range
+  const std::string& operator[](int i) const;  // EStringListError when out of range
   std::string& operator[](int i);
   const std::string& Strings(int i) const { return (*this)[i]; }
   void* Objects(int i) const;
   void SetObject(int i, void* p);
 
-  int Add(std::string s);                         // index of the new line
+  int Add(std::string s);  // index of the new line
   int AddObject(std::string s, void* p);
   void Insert(int i, std::string s);
   void Delete(int i);
   void Clear();
-  int IndexOf(std::string_view s) const;          // -1 when absent
+  int IndexOf(std::string_view s) const;  // -1 when absent
 
   // "name=value" lines: the value of the first line whose name matches, empty when none.
   std::string Values(std::string_view sName) const;

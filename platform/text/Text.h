@@ -58,7 +58,7 @@ inline void PutDigits(char*& p, int iValue, int iWidth) {
 // Floating-point text with the process's decimal separator (FormatSettings.h): shortest text
 // that reads back to the same value, no exponent for ordinary magnitudes ("1.5", "17", "0.1").
 std::string FloatToStr(double d);
-double StrToFloat(std::string_view s);   // EConvertError when the text is no number
+double StrToFloat(std::string_view s);  // EConvertError when the text is no number
 bool TryStrToFloat(std::string_view s, double& dValue);
 
 // Position of sub in s counting from 1, 0 when absent (the platform's Pos).

@@ -49,8 +49,12 @@ std::string Iso(int iYear, int iMonth, int iDay) {
   return GSqlDateLiteral(EncodeDate(iYear, iMonth, iDay));
 }
 
-std::string PadRight(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
-std::string PadLeft(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), ' ') + s; }
+std::string PadRight(const std::string& s, size_t n) {
+  return s.size() >= n ? s : s + std::string(n - s.size(), ' ');
+}
+std::string PadLeft(const std::string& s, size_t n) {
+  return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
+}
 
 std::vector<TRegionRow> ReadRegions(ISqlConnection& db) {
   std::vector<TRegionRow> aRegions;
@@ -64,8 +68,9 @@ std::vector<TRegionRow> ReadRegions(ISqlConnection& db) {
 // The stored dates (midnight) of one region-year.
 std::set<TDateTime> StoredDates(ISqlConnection& db, const std::string& sRegion, int iYear) {
   std::set<TDateTime> dates;
-  auto pResult = db.Open("select DATUM from PZKALEND where BUNDESLAND = " + GSqlTextLiteral(sRegion) +
-                         " and DATUM >= " + Iso(iYear, 1, 1) + " and DATUM <= " + Iso(iYear, 12, 31));
+  auto pResult =
+      db.Open("select DATUM from PZKALEND where BUNDESLAND = " + GSqlTextLiteral(sRegion) +
+              " and DATUM >= " + Iso(iYear, 1, 1) + " and DATUM <= " + Iso(iYear, 12, 31));
   while (pResult->Next()) dates.insert(pResult->Value(0).AsDateTime());
   return dates;
 }
@@ -73,8 +78,9 @@ std::set<TDateTime> StoredDates(ISqlConnection& db, const std::string& sRegion, 
 // The holidays the console generates for this database: by the law of each year when its
 // configuration asks so (FEIERTAGEGESETZ, the value in force today), else the rule book.
 bool UsesHolidayLaw(ISqlConnection& db) {
-  auto pResult = db.Open("select WERT from CONFIG where NAME = 'FEIERTAGEGESETZ' and BNR = 0 and DATUM <= " +
-                         GSqlDateLiteral(Now()) + " order by DATUM desc");
+  auto pResult =
+      db.Open("select WERT from CONFIG where NAME = 'FEIERTAGEGESETZ' and BNR = 0 and DATUM <= " +
+              GSqlDateLiteral(Now()) + " order by DATUM desc");
   return pResult->Next() && LeadingInt(pResult->Value(0).AsString()) != 0;
 }
 
@@ -82,7 +88,8 @@ bool UsesHolidayLaw(ISqlConnection& db) {
 // five rows for done), so every region-year is compared with the rule book.
 void ShowCounts(ISqlConnection& db, int iYear) {
   const bool bLaw = UsesHolidayLaw(db);
-  std::string sOut = "Feiertage je Region und Jahr (gespeichert/laut Regeln)\n\n  " + PadRight("Region", 34);
+  std::string sOut =
+      "Feiertage je Region und Jahr (gespeichert/laut Regeln)\n\n  " + PadRight("Region", 34);
   for (int i = -1; i <= 1; ++i) sOut += PadLeft(IntToStr(iYear + i), 8);
   sOut += "\n";
   std::string sMissing;
@@ -105,7 +112,8 @@ void ShowCounts(ISqlConnection& db, int iYear) {
         if (stored.count(day.dDate) != 0) {
           ++nFound;
         } else {
-          sYearMissing += "    " + FormatDateTime("dd.mm.yyyy", day.dDate) + "  " + day.sName + "\n";
+          sYearMissing +=
+              "    " + FormatDateTime("dd.mm.yyyy", day.dDate) + "  " + day.sName + "\n";
         }
       }
       sOut += PadLeft(IntToStr(nFound) + "/" + IntToStr(static_cast<int64_t>(aRules.size())), 8);
@@ -166,7 +174,8 @@ std::vector<std::string> MonthLines(int iYear, int iMonth, const std::map<int, s
       iColumn = 0;
     }
   }
-  if (iColumn != 0) aLines.push_back(sWeek + std::string(static_cast<size_t>(7 - iColumn) * 3, ' '));
+  if (iColumn != 0)
+    aLines.push_back(sWeek + std::string(static_cast<size_t>(7 - iColumn) * 3, ' '));
   while (aLines.size() < 8) aLines.push_back(std::string(21, ' '));
   return aLines;
 }

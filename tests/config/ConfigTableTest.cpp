@@ -10,8 +10,8 @@
 
 namespace {
 
-class ConfigTableTest : public CConfigDbTest {
- protected:
+class CConfigTableTest : public CConfigDbTest {
+protected:
   void SetUp() override {
     CConfigDbTest::SetUp();
     SetClock([] { return EncodeDate(2025, 3, 10) + EncodeTime(12, 0, 0, 0); });
@@ -38,7 +38,7 @@ class ConfigTableTest : public CConfigDbTest {
   }
 };
 
-TEST_F(ConfigTableTest, ReadsTheValueInForceOnADay) {
+TEST_F(CConfigTableTest, ReadsTheValueInForceOnADay) {
   HistoryOfX();
   Row("X", "user5", 5, IsoDay(2025, 3, 5));
   EXPECT_EQ(GConfigRead("X", 0, false, EncodeDate(2025, 2, 28)), "a");
@@ -51,7 +51,7 @@ TEST_F(ConfigTableTest, ReadsTheValueInForceOnADay) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(ConfigTableTest, LongNamesAreCutToThirtyCharacters) {
+TEST_F(CConfigTableTest, LongNamesAreCutToThirtyCharacters) {
   const std::string sLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   EXPECT_EQ(GConfigWrite(sLong, "O'Neil", 0, nullptr, "", EncodeDate(2025, 1, 1)),
             EncodeDate(2025, 1, 1));
@@ -60,7 +60,7 @@ TEST_F(ConfigTableTest, LongNamesAreCutToThirtyCharacters) {
   EXPECT_EQ(GConfigRead(sLong.substr(0, 30) + "-anders"), "O'Neil");
 }
 
-TEST_F(ConfigTableTest, FirstValueOfANameIsValidFrom2000) {
+TEST_F(CConfigTableTest, FirstValueOfANameIsValidFrom2000) {
   std::ostringstream protocol;
   EXPECT_EQ(GConfigWrite("NEU", "1", 0, &protocol, "", EncodeDate(2025, 2, 15)),
             EncodeDate(2025, 2, 15));
@@ -68,7 +68,7 @@ TEST_F(ConfigTableTest, FirstValueOfANameIsValidFrom2000) {
   EXPECT_EQ(protocol.str(), "CONFIG$NEU$1\r\n");
 }
 
-TEST_F(ConfigTableTest, SameValueInForceWritesNothing) {
+TEST_F(CConfigTableTest, SameValueInForceWritesNothing) {
   HistoryOfX();
   EXPECT_EQ(GConfigWrite("X", "a", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
             GConfigNothingWritten());
@@ -76,7 +76,7 @@ TEST_F(ConfigTableTest, SameValueInForceWritesNothing) {
   EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
-TEST_F(ConfigTableTest, CancelledDateQuestionWritesNothing) {
+TEST_F(CConfigTableTest, CancelledDateQuestionWritesNothing) {
   HistoryOfX();  // stdin is no terminal: the date question counts as cancelled
   EXPECT_EQ(GConfigWrite("X", "c", 0, nullptr, "Feld", EncodeDate(2025, 2, 15)),
             GConfigNothingWritten());
@@ -91,7 +91,7 @@ struct TWriteCase {
   std::string sHistory;
 };
 
-TEST_F(ConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
+TEST_F(CConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
   const std::vector<TWriteCase> aCases = {
       {"Ja deletes the newer row", "\r", 6, EncodeDate(2025, 2, 15), "2000-01-01=a 2025-02-15=c "},
       {"Nein keeps it", "\r", 7, EncodeDate(2025, 2, 15),
@@ -114,7 +114,7 @@ TEST_F(ConfigTableTest, ChangeBeforeANewerChangeAsksTwice) {
   }
 }
 
-TEST_F(ConfigTableTest, WriteOn2000UpdatesWithoutComparing) {
+TEST_F(CConfigTableTest, WriteOn2000UpdatesWithoutComparing) {
   HistoryOfX();
   m_Shown.aAnswers = {7};
   EXPECT_EQ(GConfigWrite("X", "z", 0, nullptr, "", GConfigFirstDate()), GConfigFirstDate());
@@ -122,10 +122,10 @@ TEST_F(ConfigTableTest, WriteOn2000UpdatesWithoutComparing) {
   EXPECT_EQ(Messages("Sollen neuere Änderungen"), 1);
 }
 
-class OldConfigTableTest : public ConfigTableTest {
- protected:
+class COldConfigTableTest : public CConfigTableTest {
+protected:
   void SetUp() override {
-    ConfigTableTest::SetUp();
+    CConfigTableTest::SetUp();
     Exec("drop table CONFIG");
     Exec(
         "create table CONFIG (NAME varchar(30) not null, WERT varchar(2000), BNR numeric(10) "
@@ -134,7 +134,7 @@ class OldConfigTableTest : public ConfigTableTest {
   }
 };
 
-TEST_F(OldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
+TEST_F(COldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
   Exec("insert into CONFIG(NAME, WERT, BNR) values('DBVERSION', '2.5.10', 0)");
   EXPECT_EQ(GConfigRead("X"), "alt");
   EXPECT_EQ(GConfigRead("Y"), "");
@@ -143,7 +143,7 @@ TEST_F(OldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(OldConfigTableTest, WritesWithoutHistory) {
+TEST_F(COldConfigTableTest, WritesWithoutHistory) {
   EXPECT_EQ(GConfigWrite("X", "it's", 0, nullptr, "", EncodeDate(2025, 2, 1)),
             EncodeDate(2025, 2, 1));
   EXPECT_EQ(GConfigWrite("Y", "neu", 3, nullptr, "", EncodeDate(2025, 2, 1)),
@@ -153,7 +153,7 @@ TEST_F(OldConfigTableTest, WritesWithoutHistory) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(ConfigTableTest, FailedStatementLeavesTheHistoryAlone) {
+TEST_F(CConfigTableTest, FailedStatementLeavesTheHistoryAlone) {
   HistoryOfX();
   // A value that the table refuses: the insert fails after the question, is shown, and no row
   // of the history is touched.

@@ -102,9 +102,9 @@ std::string IsoDay(int iYear, int iMonth, int iDay) {
 }
 
 void PrintTo(const TVariant& v, std::ostream* pOut) {
-  static const char* const kKinds[] = {"Null",     "Bool",   "Int",  "Float",
-                                       "DateTime", "String", "Bytes"};
-  *pOut << kKinds[static_cast<int>(v.GetKind())] << "(";
+  static const char* const KINDS[] = {"Null",     "Bool",   "Int",  "Float",
+                                      "DateTime", "String", "Bytes"};
+  *pOut << KINDS[static_cast<int>(v.GetKind())] << "(";
   if (v.GetKind() == TVariant::Kind::DateTime) {
     *pOut << FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", v.AsDateTime());
   } else if (v.GetKind() != TVariant::Kind::Bytes) {

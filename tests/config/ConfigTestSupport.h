@@ -19,7 +19,7 @@
 
 // Fixture: working directory, no terminal on stdin, message boxes recorded.
 class CConfigTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -35,13 +35,13 @@ class CConfigTest : public ::testing::Test {
   std::unique_ptr<CStdinReplacement> m_pStdin;
   CRecordedMessages m_Shown;
 
- private:
+private:
   std::string m_sOldCwd;
 };
 
 // Fixture with an embedded database (schema/sqlite.sql) and connected data modules.
 class CConfigDbTest : public CConfigTest {
- protected:
+protected:
   void SetUp() override;
   void TearDown() override;
 

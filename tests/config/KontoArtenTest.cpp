@@ -6,8 +6,8 @@
 
 namespace {
 
-class KontoArtenTest : public CConfigDbTest {
- protected:
+class CKontoArtenTest : public CConfigDbTest {
+protected:
   void Konto(int iKtoNr, const char* pszArt, const char* pszUrlbArt = "null") {
     Exec("insert into PZKONTO(KTONR, PZKTOART, URLBART) values(" + std::to_string(iKtoNr) + ", '" +
          pszArt + "', " + pszUrlbArt + ")");
@@ -23,7 +23,7 @@ class KontoArtenTest : public CConfigDbTest {
   }
 };
 
-TEST_F(KontoArtenTest, ResolvesEveryCodeAndReportsTheMissingOnes) {
+TEST_F(CKontoArtenTest, ResolvesEveryCodeAndReportsTheMissingOnes) {
   AllButKapp();
   Konto(0, "URLB", "0");  // KTONR 0 counts as missing for the message, and is kept
   Konto(12, "SOUR", "1");
@@ -48,7 +48,7 @@ TEST_F(KontoArtenTest, ResolvesEveryCodeAndReportsTheMissingOnes) {
   EXPECT_EQ(Messages("Konto mit der Kontoart KAPP muss definiert werden!"), 2);
 }
 
-TEST_F(KontoArtenTest, DatabaseWithoutVacationKindUsesTheCodes) {
+TEST_F(CKontoArtenTest, DatabaseWithoutVacationKindUsesTheCodes) {
   Exec("drop table PZKONTO");
   Exec("create table PZKONTO (KTONR integer not null primary key, PZKTOART varchar(4))");
   Exec("insert into PZKONTO(KTONR, PZKTOART) values(7, 'FUGT')");
@@ -62,7 +62,7 @@ TEST_F(KontoArtenTest, DatabaseWithoutVacationKindUsesTheCodes) {
   EXPECT_EQ(Messages("Urlaubskonto gefunden"), 0);
 }
 
-TEST_F(KontoArtenTest, FailingQueryIsShownAndEndsTheResolution) {
+TEST_F(CKontoArtenTest, FailingQueryIsShownAndEndsTheResolution) {
   Exec("drop table PZKONTO");
   EXPECT_THROW(GReadKontoArten(), EAbort);
   EXPECT_EQ(

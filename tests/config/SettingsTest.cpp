@@ -40,9 +40,9 @@ int FileMode(const std::string& sName) {
   return stat(sName.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }
 
-using SettingsTest = CConfigTest;
+using CSettingsTest = CConfigTest;
 
-TEST_F(SettingsTest, NoFileAndNoTerminalTakesThePromptDefaultsWithoutBlocking) {
+TEST_F(CSettingsTest, NoFileAndNoTerminalTakesThePromptDefaultsWithoutBlocking) {
   GLoadSettings();
 
   EXPECT_EQ(g_Qalmo.type, "MSSQL");
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, NoFileAndNoTerminalTakesThePromptDefaultsWithoutBlocking) {
   EXPECT_EQ(FileMode(QALMO_INI), 0600);
 }
 
-TEST_F(SettingsTest, OracleWithoutHostAsksForTheHostAndKeepsItsDefault) {
+TEST_F(CSettingsTest, OracleWithoutHostAsksForTheHostAndKeepsItsDefault) {
   WriteFile("qalmo.ini", "[db]\r\ntype=oracle\r\n");
   GLoadSettings();
   EXPECT_EQ(g_Qalmo.type, "ORACLE");
@@ -71,7 +71,7 @@ TEST_F(SettingsTest, OracleWithoutHostAsksForTheHostAndKeepsItsDefault) {
   EXPECT_EQ(TIniFile(QALMO_INI).ReadString("db", "host", ""), g_Qalmo.host);
 }
 
-TEST_F(SettingsTest, TypedAnswerIsStoredUpperCased) {
+TEST_F(CSettingsTest, TypedAnswerIsStoredUpperCased) {
   TypeAhead("mssqlodbc\rMYDSN\r");
   GLoadSettings();
   EXPECT_EQ(g_Qalmo.type, "MSSQLODBC");
@@ -80,7 +80,7 @@ TEST_F(SettingsTest, TypedAnswerIsStoredUpperCased) {
   EXPECT_EQ(TIniFile(QALMO_INI).ReadString("db", "type", ""), "MSSQLODBC");
 }
 
-TEST_F(SettingsTest, UnknownTypedTypeIsReportedAndStartUpGoesOn) {
+TEST_F(CSettingsTest, UnknownTypedTypeIsReportedAndStartUpGoesOn) {
   TypeAhead("informix\rORCL\r");  // the number stays 1 (Oracle), so the host is asked too
   iConfDatabaseType = 1;
   GLoadSettings();
@@ -95,7 +95,7 @@ struct TKeyCase {
   std::function<bool()> fnCheck;
 };
 
-TEST_F(SettingsTest, SectionedFileKeys) {
+TEST_F(CSettingsTest, SectionedFileKeys) {
   const std::string sKey = GPasswordKey();
   const std::vector<TKeyCase> aCases = {
       {"type mssqldbx", "[db]\ntype=mssqldbx\n",
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, SectionedFileKeys) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(SettingsTest, PasswordAndUserNameWithHighBytesRoundTripThroughPwhex) {
+TEST_F(CSettingsTest, PasswordAndUserNameWithHighBytesRoundTripThroughPwhex) {
   // Three characters above 127: an odd count, so the user-name number is negative.
   const std::string sUser = Cp1252("Jürgen Größ");
   ASSERT_LT(GXorChars(sUser), 0);
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, PasswordAndUserNameWithHighBytesRoundTripThroughPwhex) {
   EXPECT_EQ(g_Qalmo.emailpassword, Cp1252("Mäil\"pw"));
 }
 
-TEST_F(SettingsTest, RewriteKeepsUnknownKeysAndMakesTheFileOwnerOnly) {
+TEST_F(CSettingsTest, RewriteKeepsUnknownKeysAndMakesTheFileOwnerOnly) {
   WriteFile("Qalmo.ini",
             "; Kommentar\r\n[db]\r\ntype=mssql\r\nclient=sqlite\r\nDateTimeFormat=yyyy\r\n"
             "[eigene]\r\nschluessel=wert\r\n");
@@ -200,7 +200,7 @@ TEST(SettingsHexText, Table) {
   EXPECT_THROW(GHexToText("4G"), EConvertError);
 }
 
-TEST_F(SettingsTest, BadPwhexIsReportedAndLeavesTheRemainingKeys) {
+TEST_F(CSettingsTest, BadPwhexIsReportedAndLeavesTheRemainingKeys) {
   WriteFile("qalmo.ini", "[db]\r\ntype=MSSQL\r\npwhex=ZZ\r\nhost=h\r\n[qalmo]\r\nemailport=1\r\n");
   GLoadSettings();
   EXPECT_EQ(Messages("Fehler beim Öffnen der Konfigurationsdatei 'Qalmo.ini'"), 1) << MessageList();
@@ -208,7 +208,7 @@ TEST_F(SettingsTest, BadPwhexIsReportedAndLeavesTheRemainingKeys) {
   EXPECT_EQ(g_Qalmo.emailport, 25);
 }
 
-TEST_F(SettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
+TEST_F(CSettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
   std::string sLegacy;
   const char* aLines[40] = {};
   aLines[3] = "lastuser";
@@ -262,7 +262,7 @@ TEST_F(SettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
   EXPECT_EQ(g_Qalmo.pw, "altpw");
 }
 
-TEST_F(SettingsTest, LegacyServerLinesAreTakenAtTheEndOfTheFile) {
+TEST_F(CSettingsTest, LegacyServerLinesAreTakenAtTheEndOfTheFile) {
   WriteFile("qalmo.ini", "1\r\n2\r\nuser3\r\n");
   g_Qalmo.serverx = 9;
   g_Qalmo.servery = 9;
@@ -274,7 +274,7 @@ TEST_F(SettingsTest, LegacyServerLinesAreTakenAtTheEndOfTheFile) {
 }
 
 // A file that is there but whose text cannot be taken is never replaced: start-up ends.
-TEST_F(SettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
+TEST_F(CSettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
   const std::string sIni = "[db]\r\ntype=MSSQL\r\npwhex=41\r\nmssqldatabase=Orvex2\r\n";
   struct TCase {
     const char* pszName;
@@ -289,7 +289,11 @@ TEST_F(SettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
          WriteFile("qalmo.ini", sIni);
          chmod("qalmo.ini", 0);
        },
-       [] { chmod("qalmo.ini", 0600); return FileText("qalmo.ini"); }, "Lese- und Schreibrecht"},
+       [] {
+         chmod("qalmo.ini", 0600);
+         return FileText("qalmo.ini");
+       },
+       "Lese- und Schreibrecht"},
       {"a directory of that name", [] { std::filesystem::create_directory("qalmo.ini"); },
        [] { return std::string(std::filesystem::is_directory("qalmo.ini") ? "dir" : "?"); },
        "Lese- und Schreibrecht"},
@@ -299,9 +303,10 @@ TEST_F(SettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
   const std::string aExpected[] = {sIni, "dir", sUtf16};
   for (size_t i = 0; i < std::size(aCases); ++i) {
     const TCase& c = aCases[i];
-    if (i == 0 && geteuid() == 0) continue;   // root reads every file (the console test covers it)
+    if (i == 0 && geteuid() == 0) continue;  // root reads every file (the console test covers it)
     std::filesystem::remove_all("qalmo.ini");
-    const std::string sNamed = std::filesystem::current_path().string() + "/qalmo.ini' kann nicht gelesen werden";
+    const std::string sNamed =
+        std::filesystem::current_path().string() + "/qalmo.ini' kann nicht gelesen werden";
     const int iNamed = Messages(sNamed);
     const int iAdvised = Messages(c.pszAdvice);
     c.make();
@@ -315,11 +320,13 @@ TEST_F(SettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
 
 // Section names count without regard to case, and a UTF-8 byte order mark is skipped: such a
 // file is read as sectioned, not migrated, and a rewrite adds no second [db].
-TEST_F(SettingsTest, TheDbSectionIsFoundInAnyCaseAndAfterAByteOrderMark) {
+TEST_F(CSettingsTest, TheDbSectionIsFoundInAnyCaseAndAfterAByteOrderMark) {
   const std::pair<const char*, std::string> aCases[] = {
       {"upper case", "[DB]\r\ntype=MSSQL\r\nuser=u1\r\nmssqldatabase=demo.db\r\nfoo=1\r\n"},
-      {"blanks and mixed case", " [ Db ]\ntype=oracle\nhost=H\nuser=u1\nmssqldatabase=demo.db\nfoo=1\n"},
-      {"UTF-8 mark", "\xEF\xBB\xBF[db]\r\ntype=MSSQL\r\nuser=u1\r\nmssqldatabase=demo.db\r\nfoo=1\r\n"},
+      {"blanks and mixed case",
+       " [ Db ]\ntype=oracle\nhost=H\nuser=u1\nmssqldatabase=demo.db\nfoo=1\n"},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF[db]\r\ntype=MSSQL\r\nuser=u1\r\nmssqldatabase=demo.db\r\nfoo=1\r\n"},
   };
   for (const auto& [pszName, sText] : aCases) {
     g_Qalmo = TQalmoSettings();
@@ -331,16 +338,22 @@ TEST_F(SettingsTest, TheDbSectionIsFoundInAnyCaseAndAfterAByteOrderMark) {
 
     GSaveSettings();
     const std::string sWritten = FileText("qalmo.ini");
-    EXPECT_EQ(LowerCase(sWritten).find("[db]"), LowerCase(sWritten).rfind("[db]")) << pszName << "\n" << sWritten;
+    EXPECT_EQ(LowerCase(sWritten).find("[db]"), LowerCase(sWritten).rfind("[db]"))
+        << pszName << "\n"
+        << sWritten;
     EXPECT_NE(sWritten.find("foo=1"), std::string::npos) << pszName;
-    EXPECT_EQ(sWritten.rfind("\xEF\xBB\xBF", 0) == 0, sText.rfind("\xEF\xBB\xBF", 0) == 0) << pszName;
+    EXPECT_EQ(sWritten.rfind("\xEF\xBB\xBF", 0) == 0, sText.rfind("\xEF\xBB\xBF", 0) == 0)
+        << pszName;
   }
 }
 
 // A migration keeps the former file beside the new one; an earlier kept file is not replaced.
-TEST_F(SettingsTest, MigrationKeepsTheFormerFile) {
+TEST_F(CSettingsTest, MigrationKeepsTheFormerFile) {
   const std::string sLegacy = "1\r\n2\r\nuser3\r\nalt\r\n";
-  const std::string sGarbage = std::string("\x7F" "ELF\0\x01garbage=1\r\nnot a settings file", 34);
+  const std::string sGarbage = std::string(
+      "\x7F"
+      "ELF\0\x01garbage=1\r\nnot a settings file",
+      34);
   WriteFile("qalmo.ini", sLegacy);
   GLoadSettings();
   EXPECT_EQ(FileText("qalmo.ini.bak"), sLegacy);
@@ -354,7 +367,7 @@ TEST_F(SettingsTest, MigrationKeepsTheFormerFile) {
 }
 
 // A rewrite that was killed left its temporary file; the next start removes it.
-TEST_F(SettingsTest, TemporaryFilesOfAKilledRewriteAreRemovedAtStart) {
+TEST_F(CSettingsTest, TemporaryFilesOfAKilledRewriteAreRemovedAtStart) {
   WriteFile("qalmo.ini", "[db]\r\ntype=MSSQL\r\n");
   WriteFile(".qalmo.ini.tmp9aZ0bY", std::string(1 << 20, 'x'));
   const timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
@@ -364,7 +377,7 @@ TEST_F(SettingsTest, TemporaryFilesOfAKilledRewriteAreRemovedAtStart) {
   EXPECT_EQ(FileText("qalmo.ini"), "[db]\r\ntype=MSSQL\r\n");
 }
 
-TEST_F(SettingsTest, OdbcDataSourceFollowsTheFile) {
+TEST_F(CSettingsTest, OdbcDataSourceFollowsTheFile) {
   const std::string sOdbcDir = Dir() + "/odbc";
   std::filesystem::create_directory(sOdbcDir);
   WriteFile(sOdbcDir + "/odbc.ini", "");

@@ -13,8 +13,8 @@
 
 namespace {
 
-class SystemConfigTest : public CConfigDbTest {
- protected:
+class CSystemConfigTest : public CConfigDbTest {
+protected:
   void SetUp() override {
     CConfigDbTest::SetUp();
     SetNow(EncodeTime(1, 0, 0, 0));
@@ -40,7 +40,7 @@ class SystemConfigTest : public CConfigDbTest {
   bool FellBack() const { return Messages("Fehler beim Öffnen der Konfiguration") > 0; }
 };
 
-TEST_F(SystemConfigTest, MissingTimeKeysEndInTheFallbackWithItsQuestion) {
+TEST_F(CSystemConfigTest, MissingTimeKeysEndInTheFallbackWithItsQuestion) {
   g_Qalmo.type = "MSSQLODBC";
   Value("SYSS", "7");
   Value("ORACLEINDEXTABLESPACE", "IDX2");
@@ -72,7 +72,7 @@ TEST_F(SystemConfigTest, MissingTimeKeysEndInTheFallbackWithItsQuestion) {
   EXPECT_EQ(g_KontoArten.KAPP, -1);
 }
 
-TEST_F(SystemConfigTest, FallbackAnsweredJaUsesOracle) {
+TEST_F(CSystemConfigTest, FallbackAnsweredJaUsesOracle) {
   m_Shown.aAnswers = {6};
   GReadSystemConfig(false);
   EXPECT_EQ(g_Qalmo.type, "ORACLE");
@@ -86,7 +86,7 @@ struct TCatalogueCase {
   TVariant vExpected;
 };
 
-TEST_F(SystemConfigTest, ConversionRules) {
+TEST_F(CSystemConfigTest, ConversionRules) {
   const std::vector<TCatalogueCase> aCases = {
       {"TERMTIMEINTERVAL", "30", 23},
       {"MAXNRUPLOADS", "0", 1},
@@ -121,7 +121,7 @@ TEST_F(SystemConfigTest, ConversionRules) {
   }
 }
 
-TEST_F(SystemConfigTest, SecondTableOfRules) {
+TEST_F(CSystemConfigTest, SecondTableOfRules) {
   TimeKeys();
   Value("TERMTIMEINTERVAL", "-4");
   Value("NOLDAP", "1");
@@ -148,7 +148,7 @@ TEST_F(SystemConfigTest, SecondTableOfRules) {
   EXPECT_FALSE(g_pTermLeseFilter->m_bLoad);
 }
 
-TEST_F(SystemConfigTest, FingerprintOfBlanksLeavesTheSetting) {
+TEST_F(CSystemConfigTest, FingerprintOfBlanksLeavesTheSetting) {
   TimeKeys();
   Value("FINGERPRINTCASYS", "  ");
   g_Qalmo.fingerprintcasys = true;
@@ -156,7 +156,7 @@ TEST_F(SystemConfigTest, FingerprintOfBlanksLeavesTheSetting) {
   EXPECT_TRUE(g_Qalmo.fingerprintcasys);
 }
 
-TEST_F(SystemConfigTest, UnconvertibleValuesEndInTheFallback) {
+TEST_F(CSystemConfigTest, UnconvertibleValuesEndInTheFallback) {
   for (const auto& [pszKey, pszWert] : {std::pair{"EDITTAGE", "30,5"}, {"TAGWECHSEL", "25:99"}}) {
     m_Shown.aShown.clear();
     TimeKeys();
@@ -167,7 +167,7 @@ TEST_F(SystemConfigTest, UnconvertibleValuesEndInTheFallback) {
   }
 }
 
-TEST_F(SystemConfigTest, NextStartIsTodayOrTomorrow) {
+TEST_F(CSystemConfigTest, NextStartIsTodayOrTomorrow) {
   TimeKeys();
   SetNow(EncodeTime(3, 0, 0, 0));
   GReadSystemConfig(false);
@@ -177,7 +177,7 @@ TEST_F(SystemConfigTest, NextStartIsTodayOrTomorrow) {
   EXPECT_EQ(g_SysConfig.STARTSYS1NEXT, EncodeDate(2025, 3, 10) + EncodeTime(2, 0, 0, 0));
 }
 
-TEST_F(SystemConfigTest, StammLeseFilterIsValidatedAgainstTheFilters) {
+TEST_F(CSystemConfigTest, StammLeseFilterIsValidatedAgainstTheFilters) {
   struct TCase {
     const char* pszWert;
     int iExpected;
@@ -208,7 +208,7 @@ TEST_F(SystemConfigTest, StammLeseFilterIsValidatedAgainstTheFilters) {
   EXPECT_EQ(Messages("Es ist kein Lesefilter im System eingetragen."), 1) << MessageList();
 }
 
-TEST_F(SystemConfigTest, AdminFlagAndDiagnosticWarning) {
+TEST_F(CSystemConfigTest, AdminFlagAndDiagnosticWarning) {
   TimeKeys();
   Exec("insert into CONFIGADMIN(NAME, WERT, DELETED) values('NOSERVICEPASSWORD', '1', '0')");
   Value("TERMUPLOADIMMEDIATE", "1");

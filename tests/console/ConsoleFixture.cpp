@@ -9,7 +9,8 @@
 #include "platform/text/Text.h"
 
 const char* const BANNER = "Velqor Test-Applikation zur Durchfuehrung von Serviceroutinen\r\n";
-const char* const MENU = "Eingabe:\r\nf = Feiertagskalender ueberpruefen\r\nalle anderen = Abbruch\r\n";
+const char* const MENU =
+    "Eingabe:\r\nf = Feiertagskalender ueberpruefen\r\nalle anderen = Abbruch\r\n";
 const char* const CHECK_DONE =
     "Feiertagskalender wird ueberprueft und ggf. generiert...\r\n"
     "Feiertagskalender Ueberpruefung fertig.\r\n";
@@ -35,11 +36,13 @@ void CConsoleTest::WriteFile(const std::string& sName, const std::string& sText)
 }
 
 void CConsoleTest::WriteQalmoIni(const std::string& sExtraDbLines) const {
-  WriteFile("qalmo.ini", "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=demo.db\r\nuser=velqor\r\n" +
-                             sExtraDbLines);
+  WriteFile("qalmo.ini",
+            "[db]\r\nclient=sqlite\r\ntype=MSSQL\r\nmssqldatabase=demo.db\r\nuser=velqor\r\n" +
+                sExtraDbLines);
 }
 
-TRunResult CConsoleTest::RunConsole(const std::string& sInput, const TEnvironment& env, bool bNoInput) const {
+TRunResult CConsoleTest::RunConsole(const std::string& sInput, const TEnvironment& env,
+                                    bool bNoInput) const {
   return RunProgram(BinPath("dedudor"), {}, m_pDir->Path(), sInput, env, bNoInput);
 }
 

@@ -28,7 +28,8 @@ protected:
   // qalmo.ini for the embedded database demo.db, with extra lines for [db].
   void WriteQalmoIni(const std::string& sExtraDbLines = "") const;
 
-  TRunResult RunConsole(const std::string& sInput, const TEnvironment& env = {}, bool bNoInput = false) const;
+  TRunResult RunConsole(const std::string& sInput, const TEnvironment& env = {},
+                        bool bNoInput = false) const;
 
   std::unique_ptr<ISqlConnection> Db() const;
   void Sql(const std::string& sSql) const;

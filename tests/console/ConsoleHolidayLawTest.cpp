@@ -13,7 +13,7 @@
 
 namespace {
 
-using ConsoleHolidayLawTest = CConsoleTest;
+using CConsoleHolidayLawTest = CConsoleTest;
 
 // The rows of one region-year as "yyyy-mm-dd;TAGESART;BEZ", in date order.
 std::vector<std::string> Stored(ISqlConnection& db, const std::string& sRegion, int iYear) {
@@ -37,7 +37,7 @@ std::vector<std::string> ByLaw(const std::string& sRegion, int iYear) {
   return as;
 }
 
-TEST_F(ConsoleHolidayLawTest, KeyFWritesTheLawOfEachYear) {
+TEST_F(CConsoleHolidayLawTest, KeyFWritesTheLawOfEachYear) {
   Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('FEIERTAGEGESETZ', '1', 0, "
       "'2001-01-01T00:00:00.000')");
   Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values ('SH', 'Schleswig-Holstein', '1')");
@@ -65,7 +65,7 @@ TEST_F(ConsoleHolidayLawTest, KeyFWritesTheLawOfEachYear) {
               "Internationaler Frauentag");
 }
 
-TEST_F(ConsoleHolidayLawTest, ValueZeroKeepsTheRuleBook) {
+TEST_F(CConsoleHolidayLawTest, ValueZeroKeepsTheRuleBook) {
   Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('FEIERTAGEGESETZ', '0', 0, "
       "'2001-01-01T00:00:00.000')");
   ASSERT_EQ(RunConsole("f").iExitCode, 0);

@@ -13,13 +13,14 @@ using TClock = std::chrono::steady_clock;
 constexpr int KILLS = 10;
 const char* const CHECK_STARTED = "Feiertagskalender wird ueberprueft";
 
-class ConsoleKillTest : public CConsoleTest {
+class CConsoleKillTest : public CConsoleTest {
 protected:
   // Every row of the calendar, in one order.
   std::string Calendar() const {
     auto pDb = Db();
-    auto pResult = pDb->Open("select DATUM, BUNDESLAND, TAGESART, BEZ from PZKALEND "
-                             "order by BUNDESLAND, DATUM");
+    auto pResult = pDb->Open(
+        "select DATUM, BUNDESLAND, TAGESART, BEZ from PZKALEND "
+        "order by BUNDESLAND, DATUM");
     std::string sRows;
     while (pResult->Next())
       for (int i = 0; i < 4; ++i) sRows += pResult->Value(i).AsString() + (i == 3 ? "\n" : ";");
@@ -27,13 +28,14 @@ protected:
   }
   // The demo database as dbinit made it, before any run.
   void RestoreFreshDatabase() const {
-    for (const char* pszSuffix : {"-wal", "-shm"}) std::filesystem::remove(Path("demo.db") + pszSuffix);
+    for (const char* pszSuffix : {"-wal", "-shm"})
+      std::filesystem::remove(Path("demo.db") + pszSuffix);
     std::filesystem::copy_file(Path("fresh.db"), Path("demo.db"),
                                std::filesystem::copy_options::overwrite_existing);
   }
 };
 
-TEST_F(ConsoleKillTest, KilledAtAnyMomentOfKeyFTheNextRunCompletesTheSameCalendar) {
+TEST_F(CConsoleKillTest, KilledAtAnyMomentOfKeyFTheNextRunCompletesTheSameCalendar) {
   std::filesystem::copy_file(Path("demo.db"), Path("fresh.db"));
 
   // The uninterrupted run, and how long its check takes.
@@ -67,8 +69,9 @@ TEST_F(ConsoleKillTest, KilledAtAnyMomentOfKeyFTheNextRunCompletesTheSameCalenda
     const std::string sAfterKill = Calendar();
     const TRunResult next = RunConsole("f");
     EXPECT_EQ(next.iExitCode, 0) << "kill " << i << ": " << next.sStderr;
-    EXPECT_EQ(Calendar(), sReference) << "kill " << i << ", rows left by the kill: "
-                                      << std::count(sAfterKill.begin(), sAfterKill.end(), '\n');
+    EXPECT_EQ(Calendar(), sReference)
+        << "kill " << i
+        << ", rows left by the kill: " << std::count(sAfterKill.begin(), sAfterKill.end(), '\n');
   }
   // The check's time varies with the machine's load; most kills must still hit it.
   EXPECT_GE(iKilled, KILLS * 7 / 10);

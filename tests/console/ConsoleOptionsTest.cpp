@@ -8,14 +8,15 @@
 
 namespace {
 
-using ConsoleOptionsTest = CConsoleTest;
+using CConsoleOptionsTest = CConsoleTest;
 
 // A shell runs dedudor and then reads what is left of the shared standard input, so a key that
 // dedudor took would be missing from "left=".
 const char* const RUN_THEN_SHOW_REST = "\"$0\" --run f; echo \"rc=$?\"; printf 'left='; cat";
 
-TEST_F(ConsoleOptionsTest, RunFChecksTheCalendarWithoutReadingAKey) {
-  const TRunResult run = RunProgram("/bin/sh", {"-c", RUN_THEN_SHOW_REST, BinPath("dedudor")}, m_pDir->Path(), "xq");
+TEST_F(CConsoleOptionsTest, RunFChecksTheCalendarWithoutReadingAKey) {
+  const TRunResult run =
+      RunProgram("/bin/sh", {"-c", RUN_THEN_SHOW_REST, BinPath("dedudor")}, m_pDir->Path(), "xq");
   EXPECT_EQ(run.iExitCode, 0) << run.sStderr;
   // The interactive texts, without the prompt for a final key that nobody would press.
   EXPECT_EQ(run.sStdout, std::string(BANNER) + MENU + CHECK_DONE + "rc=0\nleft=xq");
@@ -28,29 +29,33 @@ TEST_F(ConsoleOptionsTest, RunFChecksTheCalendarWithoutReadingAKey) {
   EXPECT_EQ(keyed.sStderr, run.sStderr);
 }
 
-TEST_F(ConsoleOptionsTest, RunFKeepsTheExitCodeOfAnError) {
+TEST_F(CConsoleOptionsTest, RunFKeepsTheExitCodeOfAnError) {
   // The same handled error as at the keyboard: an error in the menu, exit code 1.
-  const TRunResult run = RunProgram(BinPath("dedudor"), {"--run", "f"}, m_pDir->Path(), "", {{"VELQOR_FAIL_AT_STEP", "17"}}, true);
+  const TRunResult run = RunProgram(BinPath("dedudor"), {"--run", "f"}, m_pDir->Path(), "",
+                                    {{"VELQOR_FAIL_AT_STEP", "17"}}, true);
   const TRunResult keyed = RunConsole("f", {{"VELQOR_FAIL_AT_STEP", "17"}});
   EXPECT_EQ(run.iExitCode, 1) << run.sStdout << run.sStderr;
   EXPECT_EQ(keyed.iExitCode, 1);
   EXPECT_NE(run.sStdout.find(" in Bereich 16<br"), std::string::npos) << run.sStdout;
 }
 
-TEST_F(ConsoleOptionsTest, CommandLinesItCannotUseGiveTheUsageAndExitCode2) {
+TEST_F(CConsoleOptionsTest, CommandLinesItCannotUseGiveTheUsageAndExitCode2) {
   const std::vector<std::vector<std::string>> aCases = {
-      {"--run"}, {"--run", "x"}, {"--run", "ff"}, {"--run", ""}, {"--run", "f", "f"}, {"f"}, {"-x"}};
+      {"--run"},           {"--run", "x"}, {"--run", "ff"}, {"--run", ""},
+      {"--run", "f", "f"}, {"f"},          {"-x"}};
   for (const std::vector<std::string>& aArgs : aCases) {
-    const std::string sName = aArgs.empty() ? "" : aArgs[0] + (aArgs.size() > 1 ? " " + aArgs[1] : "");
+    const std::string sName =
+        aArgs.empty() ? "" : aArgs[0] + (aArgs.size() > 1 ? " " + aArgs[1] : "");
     const TRunResult run = RunProgram(BinPath("dedudor"), aArgs, m_pDir->Path(), "f");
     EXPECT_EQ(run.iExitCode, 2) << sName;
     EXPECT_EQ(run.sStdout, "") << sName;
-    EXPECT_NE(run.sStderr.find("usage: dedudor [--run f]\n"), std::string::npos) << sName << run.sStderr;
+    EXPECT_NE(run.sStderr.find("usage: dedudor [--run f]\n"), std::string::npos)
+        << sName << run.sStderr;
   }
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
 }
 
-TEST_F(ConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
+TEST_F(CConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
   for (const char* pszProgram : {"dedudor", "dbinit", "demoshow", "holidays"}) {
     const std::string sProgram = pszProgram;
     // Anywhere before "--", also after the program's own arguments.
@@ -59,7 +64,8 @@ TEST_F(ConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
       const TRunResult help = RunProgram(BinPath(sProgram), aArgs, m_pDir->Path(), "");
       EXPECT_EQ(help.iExitCode, 0) << sProgram;
       EXPECT_EQ(help.sStdout.rfind("Usage: " + sProgram + " ", 0), 0u) << help.sStdout;
-      EXPECT_NE(help.sStdout.find("\n  --version    show the version and end\n"), std::string::npos) << sProgram;
+      EXPECT_NE(help.sStdout.find("\n  --version    show the version and end\n"), std::string::npos)
+          << sProgram;
       EXPECT_EQ(help.sStderr, "") << sProgram;
     }
     const TRunResult version = RunProgram(BinPath(sProgram), {"--version"}, m_pDir->Path(), "");

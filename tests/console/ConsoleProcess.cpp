@@ -22,7 +22,9 @@ namespace {
 
 }  // namespace
 
-std::string BinPath(const std::string& sProgram) { return std::string(VELQOR_BIN_DIR) + "/" + sProgram; }
+std::string BinPath(const std::string& sProgram) {
+  return std::string(VELQOR_BIN_DIR) + "/" + sProgram;
+}
 
 TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string>& aArgs,
                       const std::string& sDir, const std::string& sInput, const TEnvironment& env,
@@ -31,6 +33,7 @@ TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string
                   iTimeLimitSeconds);
 }
 
-CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir, const TEnvironment& env) {
+CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
+                     const TEnvironment& env) {
   return CPtyChild([&]() -> int { ExecProgram(sProgram, {}, sDir, env); }, 100);
 }

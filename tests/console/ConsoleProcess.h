@@ -20,8 +20,10 @@ std::string BinPath(const std::string& sProgram);
 // with bNoInput standard input is /dev/null instead. Extra variables are set in the child;
 // VELQOR_FAIL_AT_STEP and VELQOR_SQL_FAIL_AFTER are removed unless given.
 TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string>& aArgs,
-                      const std::string& sDir, const std::string& sInput, const TEnvironment& env = {},
-                      bool bNoInput = false, int iTimeLimitSeconds = 120);
+                      const std::string& sDir, const std::string& sInput,
+                      const TEnvironment& env = {}, bool bNoInput = false,
+                      int iTimeLimitSeconds = 120);
 
 // The program at a terminal of 100 columns: its standard input, output and error are the pty.
-CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir, const TEnvironment& env = {});
+CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
+                     const TEnvironment& env = {});

@@ -10,9 +10,9 @@
 
 namespace {
 
-using ConsoleRunTest = CConsoleTest;
+using CConsoleRunTest = CConsoleTest;
 
-TEST_F(ConsoleRunTest, KeyFFromAPipeGeneratesThreeYearsAndASecondRunAddsNothing) {
+TEST_F(CConsoleRunTest, KeyFFromAPipeGeneratesThreeYearsAndASecondRunAddsNothing) {
   const int iYear = YearOf(Date());
   const TRunResult first = RunConsole("f");
   EXPECT_EQ(first.iExitCode, 0) << first.sStderr;
@@ -28,7 +28,7 @@ TEST_F(ConsoleRunTest, KeyFFromAPipeGeneratesThreeYearsAndASecondRunAddsNothing)
   ExpectCompleteCalendar(iYear);
 }
 
-TEST_F(ConsoleRunTest, OtherKeysEndWithoutAFunction) {
+TEST_F(CConsoleRunTest, OtherKeysEndWithoutAFunction) {
   struct TCase {
     const char* pszName;
     std::string sInput;
@@ -37,13 +37,14 @@ TEST_F(ConsoleRunTest, OtherKeysEndWithoutAFunction) {
   for (const TCase& c : aCases) {
     const TRunResult run = RunConsole(c.sInput);
     EXPECT_EQ(run.iExitCode, 0) << c.pszName;
-    EXPECT_EQ(run.sStdout, std::string(BANNER) + MENU + "Keine Funktion ausgewaehlt, Ende.\r\n" + PRESS_KEY)
+    EXPECT_EQ(run.sStdout,
+              std::string(BANNER) + MENU + "Keine Funktion ausgewaehlt, Ende.\r\n" + PRESS_KEY)
         << c.pszName;
   }
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
 }
 
-TEST_F(ConsoleRunTest, AtATerminalSingleKeysNeedNoEnter) {
+TEST_F(CConsoleRunTest, AtATerminalSingleKeysNeedNoEnter) {
   CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
   console.Send("f");
@@ -54,7 +55,7 @@ TEST_F(ConsoleRunTest, AtATerminalSingleKeysNeedNoEnter) {
   ExpectCompleteCalendar(YearOf(Date()));
 }
 
-TEST_F(ConsoleRunTest, AnArrowKeyAlsoAnswersTheFinalKeyRead) {
+TEST_F(CConsoleRunTest, AnArrowKeyAlsoAnswersTheFinalKeyRead) {
   CPtyChild console = AtTerminal(BinPath("dedudor"), m_pDir->Path());
   ASSERT_TRUE(console.WaitFor("alle anderen = Abbruch")) << console.Output();
   console.Send("\x1b[A");
@@ -63,7 +64,7 @@ TEST_F(ConsoleRunTest, AnArrowKeyAlsoAnswersTheFinalKeyRead) {
   EXPECT_NE(console.Output().find("Keine Funktion ausgewaehlt, Ende."), std::string::npos);
 }
 
-TEST_F(ConsoleRunTest, TwoConsolesAtOnceStoreEveryHolidayOnce) {
+TEST_F(CConsoleRunTest, TwoConsolesAtOnceStoreEveryHolidayOnce) {
   auto fnRun = [this] { return RunConsole("f"); };
   auto first = std::async(std::launch::async, fnRun);
   auto second = std::async(std::launch::async, fnRun);
@@ -77,21 +78,22 @@ TEST_F(ConsoleRunTest, TwoConsolesAtOnceStoreEveryHolidayOnce) {
             "0");
 }
 
-TEST_F(ConsoleRunTest, RegionCodeWithAQuoteAndNoFeiertage) {
+TEST_F(CConsoleRunTest, RegionCodeWithAQuoteAndNoFeiertage) {
   Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values ('O''B', 'O''Brien', '1')");
   const int iYear = YearOf(Date());
   ASSERT_EQ(RunConsole("f").iExitCode, 0);
   EXPECT_EQ(Rows("O'B", iYear), static_cast<int>(GHolidayList(iYear, "O'B").size()));
 
   Sql("delete from PZKALEND");
-  Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, '2001-01-01T00:00:00.000')");
+  Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, "
+      "'2001-01-01T00:00:00.000')");
   const TRunResult off = RunConsole("f");
   EXPECT_EQ(off.iExitCode, 0);
   EXPECT_NE(off.sStdout.find(CHECK_DONE), std::string::npos);
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
 }
 
-TEST_F(ConsoleRunTest, DiagnosticModeOnTheEmbeddedDatabase) {
+TEST_F(CConsoleRunTest, DiagnosticModeOnTheEmbeddedDatabase) {
   // The embedded database has no owners to qualify names with: the run is the same.
   WriteQalmoIni("[qalmo]\r\ndiagnosemodus=1\r\n");
   const TRunResult run = RunConsole("f");

@@ -11,7 +11,7 @@
 
 namespace {
 
-using DbInitTest = CConsoleTest;
+using CDbInitTest = CConsoleTest;
 
 std::set<std::string> Column(ISqlConnection& db, const std::string& sSql) {
   std::set<std::string> values;
@@ -20,7 +20,7 @@ std::set<std::string> Column(ISqlConnection& db, const std::string& sSql) {
   return values;
 }
 
-TEST_F(DbInitTest, DemoDataHasWhatTheConsoleReads) {
+TEST_F(CDbInitTest, DemoDataHasWhatTheConsoleReads) {
   auto pDb = Db();
   const std::set<std::string> regions = Column(*pDb, "select BUNDESLAND from PZBUNDES");
   for (const std::string& sCode : GKnownRegions()) EXPECT_EQ(regions.count(sCode), 1u) << sCode;
@@ -28,16 +28,17 @@ TEST_F(DbInitTest, DemoDataHasWhatTheConsoleReads) {
   EXPECT_EQ(kalender, (std::set<std::string>{"0", "1"}));
 
   const std::set<std::string> codes = Column(*pDb, "select PZKTOART from PZKONTO");
-  for (const char* pszCode : {"KAPP", "PAUS", "PAUK", "ARBZ", "GLZP", "GLZM", "FZUU", "SOLL", "MEMI",
-                              "MEOH", "FEIE", "FZAV", "FUGT", "FSGT", "STAB", "ANFT", "KMKT", "DGNG",
-                              "TEMP", "ARBT", "FZTT"})
+  for (const char* pszCode :
+       {"KAPP", "PAUS", "PAUK", "ARBZ", "GLZP", "GLZM", "FZUU", "SOLL", "MEMI", "MEOH", "FEIE",
+        "FZAV", "FUGT", "FSGT", "STAB", "ANFT", "KMKT", "DGNG", "TEMP", "ARBT", "FZTT"})
     EXPECT_EQ(codes.count(pszCode), 1u) << pszCode;
   EXPECT_EQ(Column(*pDb, "select URLBART from PZKONTO where URLBART is not null"),
             (std::set<std::string>{"0", "1"}));
 
   const std::set<std::string> keys = Column(*pDb, "select NAME from CONFIG");
-  for (const char* pszKey : {"STARTSYS1TIME", "STARTSYS2TIME", "LESERPTIME", "MODEMTIME1", "DBDOWNVON",
-                             "DBDOWNBIS", "TAGWECHSEL", "STAMMLESEFILTER", "NOFEIERTAGE", "EDITTAGE"})
+  for (const char* pszKey :
+       {"STARTSYS1TIME", "STARTSYS2TIME", "LESERPTIME", "MODEMTIME1", "DBDOWNVON", "DBDOWNBIS",
+        "TAGWECHSEL", "STAMMLESEFILTER", "NOFEIERTAGE", "EDITTAGE"})
     EXPECT_EQ(keys.count(pszKey), 1u) << pszKey;
   EXPECT_EQ(Scalar("select count(*) from PZTERMLESEFILTER where NR = 1"), "1");
   EXPECT_EQ(Scalar("select PASSWORT from GLBENUTZ where NAME = 'ADMIN'"),
@@ -46,21 +47,23 @@ TEST_F(DbInitTest, DemoDataHasWhatTheConsoleReads) {
   EXPECT_EQ(Scalar("select DUMMY from DUAL"), "X");
 }
 
-TEST_F(DbInitTest, AnExistingFileIsReplacedOnlyWithForce) {
+TEST_F(CDbInitTest, AnExistingFileIsReplacedOnlyWithForce) {
   Sql("insert into PZKALEND (DATUM, BUNDESLAND, TAGESART, BEZ) values "
       "('2024-01-01T00:00:00.000', 'BA', 'F001', 'Neujahr')");
-  const TRunResult refused = RunProgram(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
+  const TRunResult refused =
+      RunProgram(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
   EXPECT_EQ(refused.iExitCode, 2);
   EXPECT_NE(refused.sStderr.find("demo.db exists already"), std::string::npos) << refused.sStderr;
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "1");
 
-  const TRunResult forced = RunProgram(BinPath("dbinit"), {"--force", "demo.db"}, m_pDir->Path(), "");
+  const TRunResult forced =
+      RunProgram(BinPath("dbinit"), {"--force", "demo.db"}, m_pDir->Path(), "");
   EXPECT_EQ(forced.iExitCode, 0) << forced.sStderr;
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
-  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "0");   // no --demo this time
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "0");  // no --demo this time
 }
 
-TEST_F(DbInitTest, BadCommandLinesChangeNothing) {
+TEST_F(CDbInitTest, BadCommandLinesChangeNothing) {
   for (const std::vector<std::string>& aArgs :
        {std::vector<std::string>{}, {"--demo"}, {"--bogus", "x.db"}, {"a.db", "b.db"}}) {
     const TRunResult run = RunProgram(BinPath("dbinit"), aArgs, m_pDir->Path(), "");
@@ -68,7 +71,8 @@ TEST_F(DbInitTest, BadCommandLinesChangeNothing) {
     EXPECT_NE(run.sStderr.find("usage: dbinit"), std::string::npos);
   }
   // A folder that does not exist: the failure is reported and no file is left.
-  const TRunResult run = RunProgram(BinPath("dbinit"), {"--demo", "nowhere/x.db"}, m_pDir->Path(), "");
+  const TRunResult run =
+      RunProgram(BinPath("dbinit"), {"--demo", "nowhere/x.db"}, m_pDir->Path(), "");
   EXPECT_EQ(run.iExitCode, 2);
   EXPECT_NE(run.sStderr.find("cannot create nowhere/x.db"), std::string::npos) << run.sStderr;
 }

@@ -58,7 +58,10 @@ TEST_F(CConnectTest, ShortFormConnectsWithTheSettingsAndSetsUpTheSession) {
   EXPECT_EQ(Connection().Params[3], "Database=" + m_sDbFile);
   EXPECT_FALSE(Connection().LoginPrompt);
   ASSERT_EQ(m_StatusBar.aTexts.size(), 1u);
-  EXPECT_EQ(m_StatusBar.aTexts[0], "Datenbank verbunden, dbExpress-Treiber, MSSQL (CoreLab), HostName:srv\\inst Database:" + m_sDbFile);
+  EXPECT_EQ(
+      m_StatusBar.aTexts[0],
+      "Datenbank verbunden, dbExpress-Treiber, MSSQL (CoreLab), HostName:srv\\inst Database:" +
+          m_sDbFile);
 
   // Connecting again closes first and works the same.
   ASSERT_TRUE(GDbConnect(false));
@@ -73,17 +76,20 @@ TEST_F(CConnectTest, UnknownDatabaseTypeLeavesTheConnectionClosed) {
 
   EXPECT_FALSE(GDbConnect(&Connection(), 3, "HOST", "u", "p", true, false, "ODBC32.DLL"));
   ASSERT_EQ(m_aMessages.size(), 1u);
-  EXPECT_EQ(m_aMessages[0].first,
-            Cp1252("Datenbanktyp im Ini-File nicht bekannt oder nicht vorhanden in GDbConnect, "
-                   "DB-Connect fehlgeschlagen (Interbase/Firebird werden nicht mehr unterstützt)!"));
+  EXPECT_EQ(
+      m_aMessages[0].first,
+      Cp1252("Datenbanktyp im Ini-File nicht bekannt oder nicht vorhanden in GDbConnect, "
+             "DB-Connect fehlgeschlagen (Interbase/Firebird werden nicht mehr unterstützt)!"));
   EXPECT_EQ(m_aMessages[0].second, 0x40);
-  EXPECT_EQ(m_StatusBar.aTexts.size(), 1u);   // only the first, successful connect
+  EXPECT_EQ(m_StatusBar.aTexts.size(), 1u);  // only the first, successful connect
 }
 
 TEST_F(CConnectTest, FailedOpenReportsTheFailureTextAndAlwaysTheStatus) {
   g_Qalmo.mssqldatabase = m_pDir->Path() + "/missing.db";
-  const std::string sTail = " in GDbConnect, DB-Connect fehlgeschlagen,  Host: H2 Username: U2 "
-                            "Mssql-Server/Instanz: srv\\inst Mssql-Datenbank: " + g_Qalmo.mssqldatabase;
+  const std::string sTail =
+      " in GDbConnect, DB-Connect fehlgeschlagen,  Host: H2 Username: U2 "
+      "Mssql-Server/Instanz: srv\\inst Mssql-Datenbank: " +
+      g_Qalmo.mssqldatabase;
   for (bool bShowErrors : {false, true}) {
     m_aMessages.clear();
     m_StatusBar.aTexts.clear();
@@ -110,7 +116,8 @@ TEST_F(CConnectTest, FailingSessionStatementKeepsTheConnectionOpen) {
   EXPECT_EQ(m_aMessages[0].first.substr(m_aMessages[0].first.size() - 41),
             " in GDbConnect, DB-Connect fehlgeschlagen");
   ASSERT_EQ(m_StatusBar.aTexts.size(), 1u);
-  EXPECT_EQ(m_StatusBar.aTexts[0], "Datenbank verbunden, dbExpress-Treiber, Oracle (CoreLab), Database:ORCL");
+  EXPECT_EQ(m_StatusBar.aTexts[0],
+            "Datenbank verbunden, dbExpress-Treiber, Oracle (CoreLab), Database:ORCL");
   EXPECT_EQ(Connection().ConnectionName, "Oracle (Core Lab)");
 
   m_aMessages.clear();
@@ -127,7 +134,7 @@ TEST_F(CConnectTest, CheckSucceedsOnALiveConnection) {
 
 TEST_F(CConnectTest, FailedCheckWritesTerminateLogAndEndsWithCode2) {
   ConnectEmbedded();
-  g_Qalmo.host = "host%s%d";   // a "%" stays as it is
+  g_Qalmo.host = "host%s%d";  // a "%" stays as it is
   OtherConnection()->Execute("drop table DUAL");
 
   int iExitCode = -1;
@@ -195,7 +202,7 @@ TEST_F(CConnectTest, TerminateLogLiesInTheCurrentDirectoryWhileTheStartDirectory
 TEST_F(CConnectTest, LostDatabaseEndsTheRealProcessWithExitCode2) {
   ConnectEmbedded();
   OtherConnection()->Execute("drop table DUAL");
-  g_pfnDbProcessEnd = nullptr;   // the real end, in the death test's child
+  g_pfnDbProcessEnd = nullptr;  // the real end, in the death test's child
   g_pfnDbShowException = nullptr;
   EXPECT_EXIT(GSqlExec("insert into NOSUCHTABLE values(1)"), ::testing::ExitedWithCode(2),
               "in GDbConnectCheck, Host: ");

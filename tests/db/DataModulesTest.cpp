@@ -11,10 +11,11 @@ TEST(DataModules, CreatedWithTheirTablesAndChangeTracking) {
   ASSERT_EQ(QalmoDS, nullptr);
   EXPECT_FALSE(static_cast<bool>(g_pfnAlarmInsert));
   GCreateDataModules();
-  for (const void* p : {static_cast<const void*>(GlobalDS), static_cast<const void*>(QalmoDS),
-                        static_cast<const void*>(SysZeDS), static_cast<const void*>(SysDS),
-                        static_cast<const void*>(SysGetDS), static_cast<const void*>(SysUrlaubDS),
-                        static_cast<const void*>(SysTermUtilsDS), static_cast<const void*>(SysTermLadenDS)})
+  for (const void* p :
+       {static_cast<const void*>(GlobalDS), static_cast<const void*>(QalmoDS),
+        static_cast<const void*>(SysZeDS), static_cast<const void*>(SysDS),
+        static_cast<const void*>(SysGetDS), static_cast<const void*>(SysUrlaubDS),
+        static_cast<const void*>(SysTermUtilsDS), static_cast<const void*>(SysTermLadenDS)})
     EXPECT_NE(p, nullptr);
 
   // Versioning where the start-up gives a change writer, and only there.
@@ -22,11 +23,16 @@ TEST(DataModules, CreatedWithTheirTablesAndChangeTracking) {
     const TMemTable* pTable;
     bool bTracked;
   } aTables[] = {
-      {&QalmoDS->m_qDiverseWrite, true},       {&QalmoDS->m_qDiverse, false},
-      {&QalmoDS->m_qBCheckPerm, false},        {&SysZeDS->m_qPzbuchun, true},
-      {&SysDS->m_qDiverseWrite, true},         {&SysDS->m_qDBUpdatePictureBlob, true},
-      {&SysDS->m_qDBUpdatePictureBlob2, true}, {&SysDS->m_qPzvar3st, true},
-      {&SysDS->m_qDiverse, false},             {&SysTermUtilsDS->m_qPztermlesefilter, false},
+      {&QalmoDS->m_qDiverseWrite, true},
+      {&QalmoDS->m_qDiverse, false},
+      {&QalmoDS->m_qBCheckPerm, false},
+      {&SysZeDS->m_qPzbuchun, true},
+      {&SysDS->m_qDiverseWrite, true},
+      {&SysDS->m_qDBUpdatePictureBlob, true},
+      {&SysDS->m_qDBUpdatePictureBlob2, true},
+      {&SysDS->m_qPzvar3st, true},
+      {&SysDS->m_qDiverse, false},
+      {&SysTermUtilsDS->m_qPztermlesefilter, false},
   };
   for (const auto& t : aTables) EXPECT_EQ(t.pTable->EnableVersioning, t.bTracked);
 

@@ -19,7 +19,9 @@ std::string TestFileText(const std::string& sFile) {
   return ss.str();
 }
 
-std::string SchemaText() { return TestFileText(std::string(VELQOR_SOURCE_DIR) + "/schema/sqlite.sql"); }
+std::string SchemaText() {
+  return TestFileText(std::string(VELQOR_SOURCE_DIR) + "/schema/sqlite.sql");
+}
 
 void CreateSchemaDatabase(const std::string& sFile) {
   TSqlConnectParams params;

@@ -45,7 +45,7 @@ protected:
 
   std::unique_ptr<CTempDir> m_pDir;
   std::string m_sDbFile;
-  std::vector<std::pair<std::string, int>> m_aMessages;   // text, flags
+  std::vector<std::pair<std::string, int>> m_aMessages;  // text, flags
   std::vector<int> m_aWaits;
   std::vector<std::string> m_aShownExceptions;
 };

@@ -8,11 +8,11 @@
 
 namespace {
 
-const TDriverValues kValues{"HOST", "USER", "PW", "SERVER\\INST", "DBNAME", "ODBC32.DLL"};
+const TDriverValues DRIVER_VALUES{"HOST", "USER", "PW", "SERVER\\INST", "DBNAME", "ODBC32.DLL"};
 
 TDriverSettings SettingsOf(int iDbType) {
   TDriverSettings settings;
-  EXPECT_TRUE(GDriverSettings(iDbType, kValues, settings));
+  EXPECT_TRUE(GDriverSettings(iDbType, DRIVER_VALUES, settings));
   return settings;
 }
 
@@ -22,19 +22,38 @@ TEST(DriverTable, RowsOfTheThreeTypes) {
   struct {
     int iDbType;
     bool bSetConnectionName;
-    const char *pszConnectionName, *pszDriverName, *pszGetDriverFunc, *pszLibraryName, *pszVendorLib;
+    const char *pszConnectionName, *pszDriverName, *pszGetDriverFunc, *pszLibraryName,
+        *pszVendorLib;
     std::vector<std::string> aParams;
   } aRows[] = {
-      {1, true, "Oracle (Core Lab)", "Oracle (Core Lab)", "getSQLDriverORA", "dbexpoda40.dll", "dbexpoda40.dll",
+      {1,
+       true,
+       "Oracle (Core Lab)",
+       "Oracle (Core Lab)",
+       "getSQLDriverORA",
+       "dbexpoda40.dll",
+       "dbexpoda40.dll",
        {"BlobSize=-1", "DataBase=HOST", "DriverName=Oracle Net (Core Lab)", "ErrorResourceFile=",
         "LocaleCode=0000", "Password=PW", "Oracle TransIsolation=ReadCommited", "RoleName=Normal",
-        "User_Name=USER", "LongStrings=True", "EnableBCD=False", "InternalName=",
-        "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true", "Charset=",
-        "IntegerPrecision=9", "SmallIntPrecision=0"}},
-      {2, false, "", "OpenOdbc", "getSQLDriverODBCW", "dbxoodbc.dll", "ODBC32.DLL",
+        "User_Name=USER", "LongStrings=True", "EnableBCD=False",
+        "InternalName=", "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true",
+        "Charset=", "IntegerPrecision=9", "SmallIntPrecision=0"}},
+      {2,
+       false,
+       "",
+       "OpenOdbc",
+       "getSQLDriverODBCW",
+       "dbxoodbc.dll",
+       "ODBC32.DLL",
        {"DataBase=HOST;coFldReadOnly=0;coTrimChar=1;coEnableBCD=0", "User_Name=USER", "Password=PW",
         "DriverName=OpenOdbc", "coTrimChar=1", "coFldReadOnly=0", "coEnableBCD=0"}},
-      {0, false, "", "SQLServer", "getSQLDriverSQLServer", "dbexpsda40.dll", "sqloledb.dll",
+      {0,
+       false,
+       "",
+       "SQLServer",
+       "getSQLDriverSQLServer",
+       "dbexpsda40.dll",
+       "sqloledb.dll",
        {"User_Name=USER", "Password=PW", "HostName=SERVER\\INST", "Database=DBNAME",
         "DriverName=SQLServer", "EnableBCD=false", "FetchAll=False"}},
   };
@@ -55,7 +74,8 @@ TEST(DriverTable, RowsOfTheThreeTypes) {
 
 TEST(DriverTable, UnknownTypesHaveNoRow) {
   TDriverSettings settings;
-  for (int iType : {-1, 3, 4, 99}) EXPECT_FALSE(GDriverSettings(iType, kValues, settings)) << iType;
+  for (int iType : {-1, 3, 4, 99})
+    EXPECT_FALSE(GDriverSettings(iType, DRIVER_VALUES, settings)) << iType;
 }
 
 TEST(DriverTable, PlaceholdersAreFilledOncePerTemplate) {
@@ -82,7 +102,8 @@ TEST(ClientParams, ChosenByClientAndType) {
 
   p = GClientParams(0, "ignored", "sa", "se;cret}");
   EXPECT_EQ(p.sConnectionString,
-            "Driver=FreeTDS;Server=db1\\SQLEXPRESS;Database=Orvex;UID=sa;PWD={se;cret}}};TDS_Version=7.4;");
+            "Driver=FreeTDS;Server=db1\\SQLEXPRESS;Database=Orvex;UID=sa;PWD={se;cret}}};TDS_"
+            "Version=7.4;");
 
   p = GClientParams(1, "ORCL", "scott", "tiger");
   EXPECT_EQ(p.sConnectionString, "Driver=Oracle 19 ODBC driver;DBQ=ORCL;UID=scott;PWD=tiger;");
@@ -99,13 +120,10 @@ TEST(ClientParams, OdbcValuesCannotAddAttributes) {
     const char* pszValue;
     const char* pszExpected;
   } aCases[] = {
-      {"plain", "plain"},
-      {"", ""},
-      {"a;UID=root", "{a;UID=root}"},
-      {"x}y", "{x}}y}"},
-      {"{z}", "{{z}}}"},
-      {" blank", "{ blank}"},
+      {"plain", "plain"},         {"", ""},          {"a;UID=root", "{a;UID=root}"},
+      {"x}y", "{x}}y}"},          {"{z}", "{{z}}}"}, {" blank", "{ blank}"},
       {"mid blank", "mid blank"},
   };
-  for (const auto& c : aCases) EXPECT_EQ(GOdbcConnectValue(c.pszValue), c.pszExpected) << c.pszValue;
+  for (const auto& c : aCases)
+    EXPECT_EQ(GOdbcConnectValue(c.pszValue), c.pszExpected) << c.pszValue;
 }

@@ -33,7 +33,7 @@ protected:
   std::unique_ptr<ISqlConnection> m_pOther;
 };
 
-const char* const kInsert = "insert into PZBUNDES(BUNDESLAND) values('BA')";
+const char* const INSERT_REGION = "insert into PZBUNDES(BUNDESLAND) values('BA')";
 
 }  // namespace
 
@@ -42,10 +42,10 @@ TEST_F(CLockRetryTest, LockTimeoutIsRepeatedUntilTheOtherWriterIsDone) {
     m_aWaits.push_back(iMs);
     if (m_aWaits.size() == 2) m_pOther->Commit();
   });
-  EXPECT_EQ(GSqlExec(kInsert), 1);
+  EXPECT_EQ(GSqlExec(INSERT_REGION), 1);
   EXPECT_EQ(m_aWaits, (std::vector<int>{100, 100}));
   EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 2);
-  EXPECT_EQ(MessagesContaining(std::string(", in GSqlExec, Sql-String: ") + kInsert), 2);
+  EXPECT_EQ(MessagesContaining(std::string(", in GSqlExec, Sql-String: ") + INSERT_REGION), 2);
   EXPECT_EQ(MessagesContaining("Timeout"), 4);
   EXPECT_EQ(g_iTransactionDepth, 0);
   EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2");
@@ -54,7 +54,7 @@ TEST_F(CLockRetryTest, LockTimeoutIsRepeatedUntilTheOtherWriterIsDone) {
 TEST_F(CLockRetryTest, EleventhLockTimeoutInARowEndsTheProgram) {
   int iExitCode = -1;
   try {
-    GSqlExec(kInsert, true, true);   // the flags do not matter here
+    GSqlExec(INSERT_REGION, true, true);  // the flags do not matter here
   } catch (const TProcessEnded& end) {
     iExitCode = end.iExitCode;
   }
@@ -94,7 +94,8 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   EXPECT_EQ(iExitCode, 2);
   EXPECT_EQ(m_aWaits.size(), 10u);
   EXPECT_EQ(g_iTransactionDepth, 0);
-  std::unique_ptr<ISqlResult> pResult = QalmoDS->m_dbExpressQalmo.OpenResult("select count(*) from SCRATCH");
+  std::unique_ptr<ISqlResult> pResult =
+      QalmoDS->m_dbExpressQalmo.OpenResult("select count(*) from SCRATCH");
   ASSERT_TRUE(pResult->Next());
   EXPECT_EQ(pResult->Value(0).AsInteger(), 1);
 }
@@ -107,7 +108,7 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginRaisesOrLeavesTheWorkToItsStat
   EXPECT_FALSE(work.Owned());
   EXPECT_EQ(g_iTransactionDepth, 0);
   m_pOther->Commit();
-  EXPECT_EQ(GSqlExec(kInsert), 1);
+  EXPECT_EQ(GSqlExec(INSERT_REGION), 1);
   work.Rollback();
   EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2") << "each statement committed its own";
 }

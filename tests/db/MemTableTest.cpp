@@ -9,15 +9,22 @@ namespace {
 
 class CRecordingHandler : public TDeltaHandlerBase {
 public:
-  void InsertRecord(const TDeltaRecord& record) override { aSeen.push_back("insert " + Describe(record)); }
-  void ModifyRecord(const TDeltaRecord& record) override { aSeen.push_back("modify " + Describe(record)); }
-  void DeleteRecord(const TDeltaRecord& record) override { aSeen.push_back("delete " + Describe(record)); }
+  void InsertRecord(const TDeltaRecord& record) override {
+    aSeen.push_back("insert " + Describe(record));
+  }
+  void ModifyRecord(const TDeltaRecord& record) override {
+    aSeen.push_back("modify " + Describe(record));
+  }
+  void DeleteRecord(const TDeltaRecord& record) override {
+    aSeen.push_back("delete " + Describe(record));
+  }
   std::vector<std::string> aSeen;
 
 private:
   static std::string Describe(const TDeltaRecord& record) {
     std::string s;
-    for (const TDeltaField& f : record.aFields) s += f.sName + "=" + f.vOldValue.AsString() + ">" + f.vValue.AsString() + ";";
+    for (const TDeltaField& f : record.aFields)
+      s += f.sName + "=" + f.vOldValue.AsString() + ">" + f.vValue.AsString() + ";";
     return s;
   }
 };
@@ -73,13 +80,14 @@ TEST(QRNkbmMemTable, ListsAreCopiedAndCompareWithoutCase) {
            {&TQRNkbmMemTable::SetDeltaKeyFields, &TQRNkbmMemTable::GetDeltaKeyFields},
            {&TQRNkbmMemTable::SetDeltaUpdateFields, &TQRNkbmMemTable::GetDeltaUpdateFields},
            {&TQRNkbmMemTable::SetDeltaNoUpdateFields, &TQRNkbmMemTable::GetDeltaNoUpdateFields},
-           {&TQRNkbmMemTable::SetDeltaAlwaysUpdateFields, &TQRNkbmMemTable::GetDeltaAlwaysUpdateFields}}) {
+           {&TQRNkbmMemTable::SetDeltaAlwaysUpdateFields,
+            &TQRNkbmMemTable::GetDeltaAlwaysUpdateFields}}) {
     (table.*pSet)(slKeys);
     TStringList& slOwn = (table.*pGet)();
     EXPECT_NE(&slOwn, &slKeys);
     ASSERT_EQ(slOwn.Count(), 2);
     EXPECT_EQ(slOwn.IndexOf("lfd"), 0);
-    (table.*pSet)(slOwn);   // setting its own list keeps it
+    (table.*pSet)(slOwn);  // setting its own list keeps it
     EXPECT_EQ(slOwn.Count(), 2);
   }
   slKeys.Add("KTONR");

@@ -47,10 +47,12 @@ std::unique_ptr<ISqlConnection> PgConnection(const CPgTestServer& server) {
 }
 
 void PreparePg(ISqlConnection& connection) {
-  connection.Execute("drop table if exists DUAL; drop table if exists NAMES; drop table if exists DL");
+  connection.Execute(
+      "drop table if exists DUAL; drop table if exists NAMES; drop table if exists DL");
   connection.Execute("create table DUAL (DUMMY varchar(1)); insert into DUAL values ('X')");
   connection.Execute("create table NAMES (NR integer primary key, BEZ varchar(60))");
-  connection.Execute("create table DL (ID integer primary key, V integer); insert into DL values (1, 0), (2, 0)");
+  connection.Execute(
+      "create table DL (ID integer primary key, V integer); insert into DL values (1, 0), (2, 0)");
 }
 
 class COdbcLayerTest : public CDbTest {
@@ -74,8 +76,8 @@ protected:
     const std::string aNames[] = {Cp1252("Gründonnerstag"), "O'Neil", Cp1252("Ä'ö''ü ß")};
     int iNr = 1;
     for (const std::string& sName : aNames) {
-      EXPECT_EQ(GSqlExec("insert into " + sTable + "(" + sColumns + ") values(" + GSqlIntLiteral(iNr++) +
-                         ", " + GSqlTextLiteral(sName) + ")"),
+      EXPECT_EQ(GSqlExec("insert into " + sTable + "(" + sColumns + ") values(" +
+                         GSqlIntLiteral(iNr++) + ", " + GSqlTextLiteral(sName) + ")"),
                 1);
     }
     TQRNkbmMemTable& table = QalmoDS->m_qDiverse;
@@ -101,7 +103,8 @@ TEST_F(COdbcLayerTest, SqliteOdbcDataSource) {
   ExpectRoundTrips("PZKONTO", "KTONR, BEZ");
   EXPECT_EQ(Scalar("select count(*) from PZKONTO"), "3");
   // Stored as UTF-8, as the embedded client reads it.
-  EXPECT_EQ(Scalar("select hex(BEZ) from PZKONTO where KTONR = 1"), "4772C3BC6E646F6E6E657273746167");
+  EXPECT_EQ(Scalar("select hex(BEZ) from PZKONTO where KTONR = 1"),
+            "4772C3BC6E646F6E6E657273746167");
 
   std::string sError;
   EXPECT_EQ(GSqlExec("insert into NOSUCHTABLE values(1)", true, true, &sError), 0);
@@ -138,8 +141,8 @@ TEST_F(COdbcLayerTest, PostgresDeadlockIsRepeatedAndResolved) {
   std::thread other([&] {
     try {
       while (true) {
-        std::unique_ptr<ISqlResult> pResult = pWatcher->Open(
-            "select count(*) from pg_stat_activity where wait_event_type = 'Lock'");
+        std::unique_ptr<ISqlResult> pResult =
+            pWatcher->Open("select count(*) from pg_stat_activity where wait_event_type = 'Lock'");
         if (pResult->Next() && pResult->Value(0).AsInteger() > 0) break;
         pResult.reset();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -152,7 +155,7 @@ TEST_F(COdbcLayerTest, PostgresDeadlockIsRepeatedAndResolved) {
   });
   SetSleep([&](int iMs) {
     m_aWaits.push_back(iMs);
-    if (other.joinable()) other.join();   // the other program has finished before we repeat
+    if (other.joinable()) other.join();  // the other program has finished before we repeat
   });
   EXPECT_EQ(GSqlExec("update DL set V = V + 1"), 2);
   if (other.joinable()) other.join();
@@ -172,7 +175,7 @@ TEST_F(COdbcLayerTest, PostgresServerStoppedInTheMiddleEndsTheProgram) {
   ConnectDataSource(PgDataSource(*pServer, "velqorpgstop"), pServer->User(), pServer->Password());
   EXPECT_EQ(GSqlExec("insert into NAMES values (1, 'vorher')"), 1);
 
-  pServer.reset();   // stops the server
+  pServer.reset();  // stops the server
   int iExitCode = -1;
   try {
     GSqlExec("insert into NAMES values (2, 'nachher')");
@@ -182,8 +185,9 @@ TEST_F(COdbcLayerTest, PostgresServerStoppedInTheMiddleEndsTheProgram) {
   EXPECT_EQ(iExitCode, 2);
   EXPECT_TRUE(g_bDbConnectionLost);
   ASSERT_EQ(m_aShownExceptions.size(), 1u);
-  EXPECT_NE(m_aShownExceptions[0].find("in GDbConnectCheck, Host: velqorpgstop Username: " + g_Qalmo.user +
-                                       " DB-Connect fehlgeschlagen. Das Programm wird beendet!"),
+  EXPECT_NE(m_aShownExceptions[0].find(
+                "in GDbConnectCheck, Host: velqorpgstop Username: " + g_Qalmo.user +
+                " DB-Connect fehlgeschlagen. Das Programm wird beendet!"),
             std::string::npos)
       << m_aShownExceptions[0];
   EXPECT_EQ(TestFileText(m_pDir->Path() + "/Terminate.log"), m_aShownExceptions[0]);
@@ -221,7 +225,9 @@ TEST_F(COdbcLayerTest, PostgresTimeoutColumnIsNoLockTimeout) {
   ConnectDataSource(PgDataSource(server, "velqorpgtimeout"), server.User(), server.Password());
   std::string sError;
   EXPECT_EQ(GSqlExec("update NAMES set Timeout = 1", true, true, &sError), 0);
-  EXPECT_NE(sError.find("column \"timeout\" of relation \"names\" does not exist"), std::string::npos) << sError;
+  EXPECT_NE(sError.find("column \"timeout\" of relation \"names\" does not exist"),
+            std::string::npos)
+      << sError;
   EXPECT_TRUE(m_aWaits.empty());
   EXPECT_EQ(MessagesContaining("wiederhole"), 0);
   EXPECT_EQ(g_iTransactionDepth, 0);
@@ -234,7 +240,9 @@ TEST_F(COdbcLayerTest, DiagnosticModeThroughOdbc) {
   AddDataSource("velqorsqlitediag", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
   ConnectDataSource("velqorsqlitediag", "", "");
   EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
-  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values ('HB', 'Daten from Import', '1')"), 1);
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values ('HB', 'Daten from "
+                     "Import', '1')"),
+            1);
   SysFeiertageCheck(true);
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
   const int iYear = YearOf(Date());

@@ -48,7 +48,7 @@ struct TConventionCase {
   TOutcome eOutcome;
   bool bShown, bErrorReturned;
 };
-const TConventionCase kConvention[] = {
+const TConventionCase CONVENTION[] = {
     {false, false, TOutcome::Aborted, true, false},
     {true, false, TOutcome::Raised, false, false},
     {false, true, TOutcome::Returned, true, true},
@@ -58,8 +58,10 @@ const TConventionCase kConvention[] = {
 }  // namespace
 
 TEST_F(CQueryLayerTest, ExecReturnsAffectedRowsAndCommits) {
-  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values('BA', 'Bayern', '1')"), 1);
-  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values('NRW', 'NRW', '0')"), 1);
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values('BA', 'Bayern', '1')"),
+            1);
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values('NRW', 'NRW', '0')"),
+            1);
   std::string sError = "old";
   EXPECT_EQ(GSqlExec("update PZBUNDES set KALENDER='1'", false, false, &sError), 2);
   EXPECT_EQ(sError, "");
@@ -79,10 +81,11 @@ TEST_F(CQueryLayerTest, ExecOfBlanksDoesNothing) {
 
 TEST_F(CQueryLayerTest, ExecErrorConvention) {
   const std::string sSql = "insert into NOSUCHTABLE values('1')";
-  for (const TConventionCase& c : kConvention) {
+  for (const TConventionCase& c : CONVENTION) {
     m_aMessages.clear();
     std::string sError = "old", sRaised;
-    const TOutcome eOutcome = Outcome([&] { GSqlExec(sSql, c.bQuiet, c.bRaise, &sError); }, &sRaised);
+    const TOutcome eOutcome =
+        Outcome([&] { GSqlExec(sSql, c.bQuiet, c.bRaise, &sError); }, &sRaised);
     SCOPED_TRACE(testing::Message() << "bRaise " << c.bRaise << " bQuiet " << c.bQuiet);
     EXPECT_EQ(eOutcome, c.eOutcome);
     EXPECT_EQ(g_iTransactionDepth, 0);
@@ -92,7 +95,8 @@ TEST_F(CQueryLayerTest, ExecErrorConvention) {
       ASSERT_EQ(m_aMessages.size(), 1u);
       EXPECT_EQ(m_aMessages[0].second, 0x40);
       EXPECT_EQ(m_aMessages[0].first.rfind(sExpectedStart, 0), 0u);
-      EXPECT_NE(m_aMessages[0].first.find("no such table: NOSUCHTABLE" + sExpectedEnd), std::string::npos);
+      EXPECT_NE(m_aMessages[0].first.find("no such table: NOSUCHTABLE" + sExpectedEnd),
+                std::string::npos);
     } else {
       EXPECT_TRUE(m_aMessages.empty());
     }
@@ -109,13 +113,14 @@ TEST_F(CQueryLayerTest, ExecErrorConvention) {
 
 TEST_F(CQueryLayerTest, OpenErrorConvention) {
   const std::string sSql = "select * from NOSUCHTABLE";
-  for (const TConventionCase& c : kConvention) {
+  for (const TConventionCase& c : CONVENTION) {
     m_aMessages.clear();
     TQRNkbmMemTable table;
     int iAfterScroll = 0;
     table.AfterScroll = [&](TMemTable&) { ++iAfterScroll; };
     std::string sError = "old", sRaised;
-    const TOutcome eOutcome = Outcome([&] { GSqlOpen(&table, sSql, c.bRaise, c.bQuiet, &sError); }, &sRaised);
+    const TOutcome eOutcome =
+        Outcome([&] { GSqlOpen(&table, sSql, c.bRaise, c.bQuiet, &sError); }, &sRaised);
     SCOPED_TRACE(testing::Message() << "bRaise " << c.bRaise << " bQuiet " << c.bQuiet);
     EXPECT_EQ(eOutcome, c.eOutcome);
     const std::string sQueryText = "no such table: NOSUCHTABLE, in GSqlOpen, Sql-String: " + sSql;
@@ -168,7 +173,7 @@ TEST_F(CQueryLayerTest, NestedTransactionsCommitOnceAtTheOutermostLevel) {
   EXPECT_EQ(GSqlTransactionStart(), 2);
   EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND) values('A')"), 1);
   EXPECT_EQ(GSqlTransactionCommit(), 1);
-  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "0");   // not yet visible to others
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "0");  // not yet visible to others
   EXPECT_EQ(GSqlTransactionCommit(), 0);
   EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "1");
 
@@ -222,7 +227,7 @@ TEST_F(CQueryLayerTest, LoadingRunsNoHandlersAndCallsAfterScrollOnce) {
   for (int i = 0; i < 5; ++i)
     GSqlExec("insert into PZKONTO(KTONR, PZKTOART) values('" + IntToStr(i) + "', 'KAPP')");
   TQRNkbmMemTable table;
-  GSqlOpen(&table, "select KTONR, PZKTOART from PZKONTO");   // fields now exist
+  GSqlOpen(&table, "select KTONR, PZKTOART from PZKONTO");  // fields now exist
   int iRowEvents = 0, iFieldEvents = 0, iAfterScroll = 0;
   auto count = [&](TMemTable&) { ++iRowEvents; };
   table.BeforeScroll = count;
@@ -243,7 +248,7 @@ TEST_F(CQueryLayerTest, LoadingRunsNoHandlersAndCallsAfterScrollOnce) {
 
 TEST_F(CQueryLayerTest, LoadedRecordsCountAsUnchanged) {
   GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')");
-  TQRNkbmMemTable& table = SysDS->m_qDiverseWrite;   // versioning on
+  TQRNkbmMemTable& table = SysDS->m_qDiverseWrite;  // versioning on
   ASSERT_TRUE(table.EnableVersioning);
   table.SqlOpen("select * from PZBUNDES");
   EXPECT_FALSE(table.Modified());
@@ -255,16 +260,20 @@ TEST_F(CQueryLayerTest, LoadedRecordsCountAsUnchanged) {
 
 TEST_F(CQueryLayerTest, MoreThan500FieldsKeepTheirHandlersFromThe501st) {
   std::string sSelect = "select ";
-  for (int i = 1; i <= 502; ++i) sSelect += (i > 1 ? ", " : "") + IntToStr(i) + " as F" + IntToStr(i);
+  for (int i = 1; i <= 502; ++i)
+    sSelect += (i > 1 ? ", " : "") + IntToStr(i) + " as F" + IntToStr(i);
   TQRNkbmMemTable table;
   GSqlOpen(&table, sSelect);
   ASSERT_EQ(table.FieldCount(), 502);
-  EXPECT_TRUE(m_aMessages.empty());   // fields were created during loading
+  EXPECT_TRUE(m_aMessages.empty());  // fields were created during loading
 
   int iCalls = 0;
   for (int i = 0; i < 502; ++i) table.Fields(i).OnChange = [&](TField&) { ++iCalls; };
   GSqlOpen(&table, sSelect);
-  EXPECT_EQ(MessagesContaining(Cp1252("Mehr als 500 Felder im Datensatz, Feldanzahl für OnChange muss vergrössert werden!")), 1);
+  EXPECT_EQ(
+      MessagesContaining(Cp1252(
+          "Mehr als 500 Felder im Datensatz, Feldanzahl für OnChange muss vergrössert werden!")),
+      1);
   EXPECT_EQ(table.RecordCount(), 1);
   for (int i = 0; i < 502; ++i) EXPECT_TRUE(static_cast<bool>(table.Fields(i).OnChange)) << i;
 }
@@ -280,11 +289,13 @@ TEST_F(CQueryLayerTest, TheTwentyFirstSimultaneousOpenFindsThePoolFull) {
       ++iDepth;
       GSqlOpen(aTables[i + 1].get(), "select * from PZBUNDES");
     };
-  EXPECT_EQ(Outcome([&] { GSqlOpen(aTables[0].get(), "select * from PZBUNDES"); }), TOutcome::Aborted);
+  EXPECT_EQ(Outcome([&] { GSqlOpen(aTables[0].get(), "select * from PZBUNDES"); }),
+            TOutcome::Aborted);
   EXPECT_EQ(iDepth, 20);
   ASSERT_EQ(m_aMessages.size(), 1u);
-  EXPECT_EQ(m_aMessages[0].first,
-            Cp1252("Connection Pool von GSqlOpen ist voll, Öffnen der Datenmenge wird abgebrochen"));
+  EXPECT_EQ(
+      m_aMessages[0].first,
+      Cp1252("Connection Pool von GSqlOpen ist voll, Öffnen der Datenmenge wird abgebrochen"));
   for (bool bBusy : g_aOpenPoolBusy) EXPECT_FALSE(bBusy);
   // And the pool works again.
   GSqlOpen(aTables[20].get(), "select * from PZBUNDES");
@@ -307,11 +318,12 @@ TEST_F(CQueryLayerTest, TextsWithQuotesAndUmlautsRoundTrip) {
     EXPECT_EQ(table.FieldByName("BEZ").AsString(), sName);
   }
   // Stored as UTF-8 for other programs of the file.
-  EXPECT_EQ(Scalar("select hex(BEZ) from PZKALEND where DATUM like '2024-03-01%'"), "4772C3BC6E646F6E6E657273746167");
+  EXPECT_EQ(Scalar("select hex(BEZ) from PZKALEND where DATUM like '2024-03-01%'"),
+            "4772C3BC6E646F6E6E657273746167");
 }
 
 TEST_F(CQueryLayerTest, LostConnectionInTheMiddleEndsTheProgram) {
-  SetSqlFailAfter(0);   // every further statement fails as a lost disk would
+  SetSqlFailAfter(0);  // every further statement fails as a lost disk would
   int iExitCode = -1;
   try {
     GSqlExec("insert into PZBUNDES(BUNDESLAND) values('BA')", false, true);
@@ -339,7 +351,7 @@ TEST_F(CQueryLayerTest, ReportErrorAndUpdateError) {
     const char* pszText;
     bool bAsk;
     int iResult;
-    int iFlagsShown;   // 0: nothing shown
+    int iFlagsShown;  // 0: nothing shown
   } aCases[] = {
       {"EAbort: Operation aborted", true, 1, 0},
       {"Verschachtelte Transaktion", false, 1, 0},
@@ -364,8 +376,10 @@ TEST_F(CQueryLayerTest, ReportErrorAndUpdateError) {
     const char* pszMode;
     TUpdateAction eAction;
   } aUpdates[] = {
-      {ukModify, 1, "Update", uaSkip}, {ukInsert, 2, "Insert", uaAbort},
-      {ukDelete, 1, "Delete", uaSkip}, {ukUnknown, 2, "Unknown", uaAbort},
+      {ukModify, 1, "Update", uaSkip},
+      {ukInsert, 2, "Insert", uaAbort},
+      {ukDelete, 1, "Delete", uaSkip},
+      {ukUnknown, 2, "Unknown", uaAbort},
   };
   for (const auto& u : aUpdates) {
     m_aMessages.clear();
@@ -377,7 +391,8 @@ TEST_F(CQueryLayerTest, ReportErrorAndUpdateError) {
     GSqlUpdateError(nullptr, EDatabaseError("Schluessel doppelt"), u.eKind, eAction);
     EXPECT_EQ(eAction, u.eAction);
     ASSERT_EQ(m_aMessages.size(), 1u);
-    EXPECT_EQ(m_aMessages[0].first, std::string("Schluessel doppelt bei ApplyUpdates, Modus: ") + u.pszMode);
+    EXPECT_EQ(m_aMessages[0].first,
+              std::string("Schluessel doppelt bei ApplyUpdates, Modus: ") + u.pszMode);
     EXPECT_EQ(m_aMessages[0].second, 0x41);
   }
 }
@@ -387,22 +402,25 @@ TEST_F(CQueryLayerTest, FailingCommitAfterOracleSuccessFollowsTheFlagsAndLeavesN
   // missing; the deferred foreign key fails only at the commit.
   OtherConnection()->Execute(
       "create table PARENT (ID integer primary key);"
-      "create table CHILD (ID integer, PID integer references PARENT(ID) deferrable initially deferred);"
+      "create table CHILD (ID integer, PID integer references PARENT(ID) deferrable initially "
+      "deferred);"
       "create table NOTE (V integer);"
       "create trigger NOTE_DONE after insert on NOTE begin insert into CHILD values (new.V, 999);"
       " select raise(fail, 'ORA-00000: normal, successful completion'); end");
   QalmoDS->m_dbExpressQalmo.ExecuteDirect("PRAGMA foreign_keys=ON");
   int iParent = 0;
-  for (const TConventionCase& c : kConvention) {
+  for (const TConventionCase& c : CONVENTION) {
     m_aMessages.clear();
     std::string sError = "untouched", sRaised;
-    EXPECT_EQ(Outcome([&] { GSqlExec("insert into NOTE values (1)", c.bQuiet, c.bRaise, &sError); }, &sRaised),
+    EXPECT_EQ(Outcome([&] { GSqlExec("insert into NOTE values (1)", c.bQuiet, c.bRaise, &sError); },
+                      &sRaised),
               c.eOutcome)
         << c.bRaise << c.bQuiet;
     EXPECT_EQ(g_iTransactionDepth, 0);
     EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.InTransaction());
     const std::string sExpected =
-        "Exception EDatabaseError, FOREIGN KEY constraint failed, in GSqlExec, Sql-String: insert into NOTE values (1)";
+        "Exception EDatabaseError, FOREIGN KEY constraint failed, in GSqlExec, Sql-String: insert "
+        "into NOTE values (1)";
     EXPECT_EQ(MessagesContaining(sExpected), c.bShown ? 1 : 0);
     EXPECT_EQ(sError, c.bErrorReturned ? sExpected : "untouched");
     if (c.eOutcome == TOutcome::Raised) {
@@ -450,9 +468,12 @@ TEST_F(CQueryLayerTest, LockConflictsAreKnownByTheirCodes) {
       {"serialization failure", EDatabaseError("Transaction was deadlocked", 0, "40001"), true},
       {"PostgreSQL deadlock", EDatabaseError("ERROR: deadlock detected", 7, "40P01"), true},
       {"SQL Server victim", EDatabaseError("chosen as the deadlock victim", 1205, "HY000"), true},
-      {"Oracle deadlock", EDatabaseError("ORA-00060: deadlock detected while waiting for resource", 60, "HY000"), true},
+      {"Oracle deadlock",
+       EDatabaseError("ORA-00060: deadlock detected while waiting for resource", 60, "HY000"),
+       true},
       {"column named Timeout", EDatabaseError("no such column: Timeout", 1, "HY000"), false},
-      {"PostgreSQL column", EDatabaseError("ERROR: column \"deadlock\" does not exist", 7, "42703"), false},
+      {"PostgreSQL column", EDatabaseError("ERROR: column \"deadlock\" does not exist", 7, "42703"),
+       false},
       // A driver that gives no codes is judged by its message's words.
       {"words only", EDatabaseError("lock conflict on no wait transaction"), true},
       {"words only, general state", EDatabaseError("Lock request Timeout", 0, "HY000"), true},
@@ -460,16 +481,19 @@ TEST_F(CQueryLayerTest, LockConflictsAreKnownByTheirCodes) {
   };
   for (const auto& c : aCases) EXPECT_EQ(GSqlIsLockConflict(c.error), c.bConflict) << c.pszName;
   EXPECT_TRUE(GSqlIsLockConflict(Exception("deadlock")));
-  EXPECT_TRUE(GSqlIsOracleSuccess(EDatabaseError("ORA-00000: normal, successful completion", 0, "HY000")));
+  EXPECT_TRUE(
+      GSqlIsOracleSuccess(EDatabaseError("ORA-00000: normal, successful completion", 0, "HY000")));
 }
 
 TEST_F(CQueryLayerTest, OrderByFixKeepsSubqueriesAndLiteralsIntact) {
   // The embedded database speaks SQL Server's dialect (type 0), so the list is fixed before
   // the text runs.
-  OtherConnection()->Execute("insert into PZBUNDES(BUNDESLAND, BEZ) values ('BY', 'ab cd'), ('BE', 'x y')");
+  OtherConnection()->Execute(
+      "insert into PZBUNDES(BUNDESLAND, BEZ) values ('BY', 'ab cd'), ('BE', 'x y')");
   TMemTable table;
   GSqlOpen(&table,
-           "select BUNDESLAND, X from (select BUNDESLAND, 'ab cd' as X from PZBUNDES order by BUNDESLAND desc, "
+           "select BUNDESLAND, X from (select BUNDESLAND, 'ab cd' as X from PZBUNDES order by "
+           "BUNDESLAND desc, "
            "bundesland) Q where X = 'ab cd' order by X, BUNDESLAND asc");
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
   ASSERT_EQ(table.RecordCount(), 2);
@@ -483,7 +507,8 @@ TEST_F(CQueryLayerTest, DiagnosticModeRunsOnTheEmbeddedDatabase) {
   g_Qalmo.diagnosemodus = true;
   g_sDbName = "velqor";
   EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
-  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ) values ('HB', 'Daten from Import')"), 1);
+  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ) values ('HB', 'Daten from Import')"),
+            1);
   EXPECT_EQ(GSqlExec("update PZBUNDES set KALENDER = '1' where BUNDESLAND = 'HB'"), 1);
   TQRNkbmMemTable& table = QalmoDS->m_qDiverse;
   table.SqlOpen("select BEZ, KALENDER from PZBUNDES");

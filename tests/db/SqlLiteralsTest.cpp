@@ -72,7 +72,8 @@ TEST(SqlLiterals, ConditionsOfEachValueType) {
     EXPECT_EQ(GSqlCondition("NAME", "=", std::string("DBVERSION")), " (NAME = 'DBVERSION') ");
     EXPECT_EQ(GSqlCondition("NAME", "=", ""), " (NAME = '') ");
     EXPECT_EQ(GSqlCondition("NAME", "<>", "O'Neil"), " (NAME <> 'O''Neil') ");
-    EXPECT_EQ(GSqlCondition("DATUM", "<=", TVarDateTime{dt}), " (DATUM <= '2024-12-31T00:00:00.000') ");
+    EXPECT_EQ(GSqlCondition("DATUM", "<=", TVarDateTime{dt}),
+              " (DATUM <= '2024-12-31T00:00:00.000') ");
     EXPECT_EQ(GSqlCondition("LNR", "=", 7), " (LNR = '7') ");
     EXPECT_EQ(GSqlCondition("LNR", ">", -2), " (LNR > '-2') ");
   }
@@ -104,7 +105,8 @@ TEST(SqlLiterals, ExtractTableName) {
       ADD_FAILURE() << "no exception for: " << pszSql;
     } catch (const Exception& e) {
       EXPECT_STREQ(e.ClassName(), "Exception");
-      EXPECT_EQ(e.Message(), "GSqlExtractTableName: Kein Tabellenname gefunden in: " + UpperCase(pszSql));
+      EXPECT_EQ(e.Message(),
+                "GSqlExtractTableName: Kein Tabellenname gefunden in: " + UpperCase(pszSql));
     }
   }
 }
@@ -122,10 +124,18 @@ TEST(SqlLiterals, QuoteNameByDatabaseType) {
 TEST(SqlLiterals, SqlServerDateTimesAsThePatternFormatsThem) {
   CDbTypeScope sqlServer(0);
   const TDateTime aValues[] = {
-      EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13), EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31) + 0.9999999,
-      0.0, -1.25, 0.999999999999, EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.4 / 86400000.0,
-      EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.6 / 86400000.0, 1e9, -1e9};
+      EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13),
+      EncodeDate(1, 1, 1),
+      EncodeDate(9999, 12, 31) + 0.9999999,
+      0.0,
+      -1.25,
+      0.999999999999,
+      EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.4 / 86400000.0,
+      EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999) + 0.6 / 86400000.0,
+      1e9,
+      -1e9};
   for (TDateTime dt : aValues)
     EXPECT_EQ(GDateTimeToSql(dt), FormatDateTime("yyyy-mm-dd'T'hh:nn:ss.zzz", dt)) << dt;
-  EXPECT_EQ(GDateTimeToSqlQuoted(EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13)), "'2025-03-04T10:11:12.013'");
+  EXPECT_EQ(GDateTimeToSqlQuoted(EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13)),
+            "'2025-03-04T10:11:12.013'");
 }

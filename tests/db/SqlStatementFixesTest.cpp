@@ -56,7 +56,8 @@ TEST(SqlStatementFixes, OrderByListOnSqlServer) {
     for (const auto& c : aCases) EXPECT_EQ(GSqlFixOrderBy(c.pszSql), c.pszExpected) << c.pszSql;
   }
   CSettingsScope oracle(1, false, "");
-  EXPECT_EQ(GSqlFixOrderBy("select * from T order by A, B DESC, a"), "select * from T order by A, B DESC, a");
+  EXPECT_EQ(GSqlFixOrderBy("select * from T order by A, B DESC, a"),
+            "select * from T order by A, B DESC, a");
 }
 
 TEST(SqlStatementFixes, QualifyNamesInDiagnosticMode) {
@@ -71,7 +72,8 @@ TEST(SqlStatementFixes, QualifyNamesInDiagnosticMode) {
       {"update CONFIG set WERT='1'", " update Orvex.dbo.CONFIG set WERT='1'"},
       {"delete from CONFIG", "delete  from Orvex.dbo.CONFIG"},
       {"select * from Orvex.dbo.X join Y", "select * from Orvex.dbo.X join Y"},
-      {"create trigger T on X for update as select 1 from Y", "create trigger T on X for update as select 1 from Y"},
+      {"create trigger T on X for update as select 1 from Y",
+       "create trigger T on X for update as select 1 from Y"},
       {"ALTER TABLE X add Y int from ", "ALTER TABLE X add Y int from "},
       {"select * from information_schema.tables", "select * from information_schema.tables"},
       // Literals and longer words are not keywords; a derived table has no name to qualify.

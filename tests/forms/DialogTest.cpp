@@ -1,15 +1,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,7 +79,7 @@ private:
 
 bool CtrlShiftHeld() { return true; }
 
-class DialogTest : public ::testing::Test {
+class CDialogTest : public ::testing::Test {
 protected:
   void TearDown() override {
     GResetProcessState();
@@ -88,7 +88,7 @@ protected:
   bool (*m_pfnCtrlShiftDown)() = g_pfnCtrlShiftDown;
 };
 
-TEST_F(DialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
+TEST_F(CDialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
   g_slTranslation.Add("Testdialog=Test dialog");
   g_slTranslation.Add("Velqor=Qorvel");
   g_slTranslation.Add("Suchen=Search");
@@ -98,10 +98,14 @@ TEST_F(DialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
   TTestDialog dialog;
 
   const std::vector<std::pair<std::string, std::string>> aExpected = {
-      {"TestDialog", "Testdialog"},          {"PopupMenuUmbenennen", "Umbenennen"},
-      {"LabelProdukt", "Velqor"},            {"SpeedButtonSuchen", "Suchen"},
-      {"SpeedButtonSuchen", "Mitarbeiter suchen"}, {"LabelName", "Name"},
-      {"CheckBoxAktiv", "Aktiv"},            {"ButtonOk", "OK"}};
+      {"TestDialog", "Testdialog"},
+      {"PopupMenuUmbenennen", "Umbenennen"},
+      {"LabelProdukt", "Velqor"},
+      {"SpeedButtonSuchen", "Suchen"},
+      {"SpeedButtonSuchen", "Mitarbeiter suchen"},
+      {"LabelName", "Name"},
+      {"CheckBoxAktiv", "Aktiv"},
+      {"ButtonOk", "OK"}};
   ASSERT_EQ(dialog.m_slTexts.Count(), static_cast<int>(aExpected.size()));
   for (size_t i = 0; i < aExpected.size(); ++i) {
     EXPECT_EQ(dialog.m_slNames[static_cast<int>(i)], aExpected[i].first) << i;
@@ -115,7 +119,7 @@ TEST_F(DialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
   EXPECT_EQ(dialog.Aktiv->text(), "Active");
 }
 
-TEST_F(DialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
+TEST_F(CDialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
   g_slTranslation.Add("Datum=Date");
   g_slTranslation.Add("Gehen=Leave");
   g_slTranslation.Add("Zeitmodell=Time model");
@@ -133,7 +137,8 @@ TEST_F(DialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
       Group->setObjectName("DBRadioGroup1");
       Group->setProperty(VCL_CLASS_PROPERTY, "TDBRadioGroup");
       auto* pGroupLayout = new QVBoxLayout(Group);
-      for (const char* psz : {"Gleitzeit", "Schicht"}) pGroupLayout->addWidget(new QRadioButton(psz, Group));
+      for (const char* psz : {"Gleitzeit", "Schicht"})
+        pGroupLayout->addWidget(new QRadioButton(psz, Group));
       Tabs = new QTabWidget(this);
       auto* pPage = new QWidget;
       pPage->setObjectName("TabSheet1");
@@ -148,11 +153,12 @@ TEST_F(DialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
     QGroupBox* Group;
     QTabWidget* Tabs;
   } dialog;
-  const std::vector<std::string> aTexts = {"Arten", "Umbenennen", "Datum", "Gehen", "Zeitmodell",
-                                           "Gleitzeit", "Schicht", "Allgemein"};
+  const std::vector<std::string> aTexts = {"Arten",      "Umbenennen", "Datum",   "Gehen",
+                                           "Zeitmodell", "Gleitzeit",  "Schicht", "Allgemein"};
   ASSERT_EQ(dialog.m_slTexts.Count(), static_cast<int>(aTexts.size()))
       << "nothing of the tab bar's own scroll buttons";
-  for (size_t i = 0; i < aTexts.size(); ++i) EXPECT_EQ(dialog.m_slTexts[static_cast<int>(i)], aTexts[i]);
+  for (size_t i = 0; i < aTexts.size(); ++i)
+    EXPECT_EQ(dialog.m_slTexts[static_cast<int>(i)], aTexts[i]);
   EXPECT_EQ(dialog.Grid->horizontalHeaderItem(0)->text(), "Date");
   EXPECT_EQ(dialog.Grid->horizontalHeaderItem(1)->text(), "Leave");
   EXPECT_EQ(dialog.Group->title(), "Time model");
@@ -163,7 +169,7 @@ TEST_F(DialogTest, GridColumnsRadioGroupItemsAndTabPagesAreTranslated) {
   EXPECT_EQ(dialog.Tabs->tabText(0), "General");
 }
 
-TEST_F(DialogTest, RenameIsOfferedForLabelsAndCheckBoxesButNotForTagMinusOne) {
+TEST_F(CDialogTest, RenameIsOfferedForLabelsAndCheckBoxesButNotForTagMinusOne) {
   TTestDialog dialog;
   EXPECT_FALSE(dialog.Produkt->property("renameByDoubleClick").toBool());
   EXPECT_NE(dialog.Produkt->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -174,7 +180,7 @@ TEST_F(DialogTest, RenameIsOfferedForLabelsAndCheckBoxesButNotForTagMinusOne) {
   EXPECT_NE(dialog.Ok->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
-TEST_F(DialogTest, CaptionCarriesTheVersionUnlessDiagnosticModeAndCtrlShift) {
+TEST_F(CDialogTest, CaptionCarriesTheVersionUnlessDiagnosticModeAndCtrlShift) {
   struct TCase {
     bool bDiagnose;
     bool bCtrlShift;
@@ -192,7 +198,7 @@ TEST_F(DialogTest, CaptionCarriesTheVersionUnlessDiagnosticModeAndCtrlShift) {
   }
 }
 
-TEST_F(DialogTest, EnterMovesOnFromAnEditButStaysInARichEdit) {
+TEST_F(CDialogTest, EnterMovesOnFromAnEditButStaysInARichEdit) {
   TTestDialog dialog;
   Activate(dialog);
   dialog.Edit->setFocus();
@@ -208,7 +214,7 @@ TEST_F(DialogTest, EnterMovesOnFromAnEditButStaysInARichEdit) {
   EXPECT_EQ(QApplication::focusWidget(), dialog.Rich);
 }
 
-TEST_F(DialogTest, UpAndDownMoveBetweenFields) {
+TEST_F(CDialogTest, UpAndDownMoveBetweenFields) {
   TTestDialog dialog;
   Activate(dialog);
   dialog.Edit->setFocus();
@@ -220,7 +226,7 @@ TEST_F(DialogTest, UpAndDownMoveBetweenFields) {
   EXPECT_EQ(QApplication::focusWidget(), dialog.Edit);
 }
 
-TEST_F(DialogTest, EscapeClosesEvenWithKeyNavigationOff) {
+TEST_F(CDialogTest, EscapeClosesEvenWithKeyNavigationOff) {
   TTestDialog dialog;
   dialog.m_bNoKeyNavigation = 1;
   OnNextModal([&](QWidget*) {
@@ -233,7 +239,7 @@ TEST_F(DialogTest, EscapeClosesEvenWithKeyNavigationOff) {
   EXPECT_EQ(dialog.ShowModal(), MR_CANCEL);
 }
 
-TEST_F(DialogTest, WithoutAConnectionTheDialogIsCentred) {
+TEST_F(CDialogTest, WithoutAConnectionTheDialogIsCentred) {
   TTestDialog dialog;
   dialog.show();
   const QRect rcScreen = dialog.screen()->geometry();
@@ -241,7 +247,7 @@ TEST_F(DialogTest, WithoutAConnectionTheDialogIsCentred) {
   EXPECT_EQ(dialog.y(), rcScreen.height() / 2 - dialog.height() / 2);
 }
 
-TEST_F(DialogTest, MinDesignSizeRefusesSmallerSizes) {
+TEST_F(CDialogTest, MinDesignSizeRefusesSmallerSizes) {
   class TMinDialog : public TDialog {
   public:
     TMinDialog() : TDialog("Mindestgroesse", true) {
@@ -257,7 +263,7 @@ TEST_F(DialogTest, MinDesignSizeRefusesSmallerSizes) {
 
 // --- with a database -------------------------------------------------------------------------
 
-class DialogDbTest : public CDbTest {
+class CDialogDbTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
@@ -268,7 +274,7 @@ protected:
   }
 };
 
-TEST_F(DialogDbTest, CreationWritesAnAuditRow) {
+TEST_F(CDialogDbTest, CreationWritesAnAuditRow) {
   {
     TTestDialog dialog;
     EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Testdialog'"), "1");
@@ -276,7 +282,7 @@ TEST_F(DialogDbTest, CreationWritesAnAuditRow) {
   EXPECT_EQ(GConfigRead("WPOS_X_Testdialog"), "") << "a dialog never shown saves no place";
 }
 
-TEST_F(DialogDbTest, SavedPlaceIsKeptOnTheDesktop) {
+TEST_F(CDialogDbTest, SavedPlaceIsKeptOnTheDesktop) {
   Save("WPOS_X_Testdialog", "5000");
   Save("WPOS_Y_Testdialog", "-300");
   TTestDialog dialog;
@@ -286,7 +292,7 @@ TEST_F(DialogDbTest, SavedPlaceIsKeptOnTheDesktop) {
   EXPECT_EQ(dialog.y(), rcDesktop.top());
 }
 
-TEST_F(DialogDbTest, SizeableDialogNeverReopensBelowItsDesignSize) {
+TEST_F(CDialogDbTest, SizeableDialogNeverReopensBelowItsDesignSize) {
   Save("WPOS_W_Testdialog", "300");
   Save("WPOS_H_Testdialog", "200");
   TTestDialog dialog(true, 632, 437);
@@ -295,7 +301,7 @@ TEST_F(DialogDbTest, SizeableDialogNeverReopensBelowItsDesignSize) {
   EXPECT_EQ(dialog.height(), 437);
 }
 
-TEST_F(DialogDbTest, PlaceIsSavedOnDestructionUnlessTerminating) {
+TEST_F(CDialogDbTest, PlaceIsSavedOnDestructionUnlessTerminating) {
   {
     auto pDialog = std::make_unique<TTestDialog>();
     pDialog->show();
@@ -313,7 +319,7 @@ TEST_F(DialogDbTest, PlaceIsSavedOnDestructionUnlessTerminating) {
   EXPECT_EQ(GConfigRead("WPOS_X_Testdialog"), "33");
 }
 
-TEST_F(DialogDbTest, RenameWithoutTheRightIsRefusedLoudFromThePopupAndSilentFromADoubleClick) {
+TEST_F(CDialogDbTest, RenameWithoutTheRightIsRefusedLoudFromThePopupAndSilentFromADoubleClick) {
   TTestDialog dialog;
   Activate(dialog);
   std::string sShown;
@@ -338,7 +344,7 @@ TEST_F(DialogDbTest, RenameWithoutTheRightIsRefusedLoudFromThePopupAndSilentFrom
   EXPECT_EQ(dialog.Name->text(), "Name");
 }
 
-TEST_F(DialogDbTest, RenameStoresTheUsersWordingAndShowsIt) {
+TEST_F(CDialogDbTest, RenameStoresTheUsersWordingAndShowsIt) {
   WriteFileAtomic(g_sStartDir + "/Qalmo.txt", "SPRACHE;Deutsch\r\nName;Name\r\n");
   WriteFileAtomic(g_sStartDir + "/Qalmouser.txt", "SPRACHE;Deutsch\r\n");
   g_bRightsOff = true;

@@ -1,7 +1,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest/QTest>
 

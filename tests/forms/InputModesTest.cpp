@@ -15,16 +15,11 @@ struct TModeCase {
 
 TEST(InputModes, LeavingAFieldNormalisesByMode) {
   const TModeCase aCases[] = {
-      {INPUT_TEXT, 0, " 0042 ", " 0042 "},
-      {INPUT_HOURS, 0, "730", "7:30"},
-      {INPUT_HOURS, 0, "7.5", "7:30"},
-      {INPUT_HOURS, 0, "x", "0:00"},
-      {INPUT_INTEGER, 0, "0042", "42"},
-      {INPUT_INTEGER, 0, " -7 ", "-7"},
-      {INPUT_DECIMAL, 2, "3.5", "3.50"},
-      {INPUT_DECIMAL, 0, "2.5", "2"},
-      {INPUT_DECIMAL, 3, "-0.1", "-0.100"},
-      {4, 0, "abc", "abc"},
+      {INPUT_TEXT, 0, " 0042 ", " 0042 "},  {INPUT_HOURS, 0, "730", "7:30"},
+      {INPUT_HOURS, 0, "7.5", "7:30"},      {INPUT_HOURS, 0, "x", "0:00"},
+      {INPUT_INTEGER, 0, "0042", "42"},     {INPUT_INTEGER, 0, " -7 ", "-7"},
+      {INPUT_DECIMAL, 2, "3.5", "3.50"},    {INPUT_DECIMAL, 0, "2.5", "2"},
+      {INPUT_DECIMAL, 3, "-0.1", "-0.100"}, {4, 0, "abc", "abc"},
   };
   for (const TModeCase& c : aCases)
     EXPECT_EQ(GNormaliseInput(c.iMode, c.pszTyped, c.iDecimals), c.pszShown)

@@ -25,7 +25,7 @@
 
 namespace {
 
-class MessageBoxWindowTest : public ::testing::Test {
+class CMessageBoxWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_pDir = std::make_unique<CTempDir>();
@@ -46,20 +46,22 @@ protected:
   std::unique_ptr<CTempDir> m_pDir;
 };
 
-TEST_F(MessageBoxWindowTest, QuestionIsLaidOutAsTheModelSaysWithTheWindowsFont) {
+TEST_F(CMessageBoxWindowTest, QuestionIsLaidOutAsTheModelSaysWithTheWindowsFont) {
   OnNextModal([](QWidget* pModal) {
     TMessageBoxWindow& window = Window(pModal);
     const TGlobalMessageBox& box = *GlobalMessageBox;
     EXPECT_EQ(TitleOf(&window), "Fenstertest");
-    EXPECT_EQ(window.width(), box.m_iWidth - TGlobalMessageBox::kFrameWidth);
+    EXPECT_EQ(window.width(), box.m_iWidth - TGlobalMessageBox::FRAME_WIDTH);
     EXPECT_EQ(window.height(), box.ClientHeight());
-    EXPECT_EQ(window.height(), TGlobalMessageBox::kMinHeight - TGlobalMessageBox::kFrameHeight);
+    EXPECT_EQ(window.height(), TGlobalMessageBox::MIN_HEIGHT - TGlobalMessageBox::FRAME_HEIGHT);
     for (int i = 0; i < 4; ++i) {
       const TMsgButton& button = box.m_aButtons[static_cast<size_t>(i)];
       QPushButton* pButton = window.m_aButtons[static_cast<size_t>(i)];
       EXPECT_EQ(pButton->isVisible(), i < 2) << i;
       if (i >= 2) continue;
-      EXPECT_EQ(pButton->geometry(), QRect(button.iLeft, button.iTop, button.iWidth, button.iHeight)) << i;
+      EXPECT_EQ(pButton->geometry(),
+                QRect(button.iLeft, button.iTop, button.iWidth, button.iHeight))
+          << i;
     }
     EXPECT_EQ(window.m_aButtons[0]->text(), "Ja");
     EXPECT_EQ(window.m_aButtons[1]->text(), "Nein");
@@ -68,7 +70,7 @@ TEST_F(MessageBoxWindowTest, QuestionIsLaidOutAsTheModelSaysWithTheWindowsFont) 
   EXPECT_EQ(GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x24), ID_NO);
 }
 
-TEST_F(MessageBoxWindowTest, CallerNamedButtonsAreAsWideAsTheirCaptionInTheRealFont) {
+TEST_F(CMessageBoxWindowTest, CallerNamedButtonsAreAsWideAsTheirCaptionInTheRealFont) {
   OnNextModal([](QWidget* pModal) {
     TMessageBoxWindow& window = Window(pModal);
     const QFontMetrics metrics(window.font());
@@ -82,13 +84,13 @@ TEST_F(MessageBoxWindowTest, CallerNamedButtonsAreAsWideAsTheirCaptionInTheRealF
   EXPECT_EQ(GMessageBox("Wie weiter?", 0x20, Cp1252("Übernehmen|Verwerfen")), -2);
 }
 
-TEST_F(MessageBoxWindowTest, ClosingTheWindowAnswersTwo) {
+TEST_F(CMessageBoxWindowTest, ClosingTheWindowAnswersTwo) {
   OnNextModal([](QWidget* pModal) { QTest::keyClick(pModal, Qt::Key_Escape); });
   EXPECT_EQ(GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x04), 2);
   EXPECT_FALSE(GlobalMessageBox->m_bVisible);
 }
 
-TEST_F(MessageBoxWindowTest, PollRoutineRunsBeforeAndWhileTheBoxWaits) {
+TEST_F(CMessageBoxWindowTest, PollRoutineRunsBeforeAndWhileTheBoxWaits) {
   int iPolls = 0;
   OnNextModal([&](QWidget* pModal) {
     TMessageBoxWindow& window = Window(pModal);
@@ -100,8 +102,7 @@ TEST_F(MessageBoxWindowTest, PollRoutineRunsBeforeAndWhileTheBoxWaits) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return iPolls >= 2; }));
     window.m_aButtons[0]->click();
   });
-  EXPECT_EQ(GMessageBox("Bitte warten", 0x24, "", "", 0, 0,
-                        [&](TGlobalMessageBox&) { ++iPolls; }),
+  EXPECT_EQ(GMessageBox("Bitte warten", 0x24, "", "", 0, 0, [&](TGlobalMessageBox&) { ++iPolls; }),
             ID_YES);
   EXPECT_FALSE(GlobalMessageBox->m_pfnPoll);
   const int iPollsAfter = iPolls;
@@ -109,7 +110,7 @@ TEST_F(MessageBoxWindowTest, PollRoutineRunsBeforeAndWhileTheBoxWaits) {
   EXPECT_EQ(iPolls, iPollsAfter) << "the timer stops with the box";
 }
 
-TEST_F(MessageBoxWindowTest, ArrowsBrowseTheMessagesLog) {
+TEST_F(CMessageBoxWindowTest, ArrowsBrowseTheMessagesLog) {
   for (const char* psz : {"erste", "zweite", "dritte"}) GMessageBox(psz, MSG_LOGONLY);
   OnNextModal([](QWidget* pModal) {
     TMessageBoxWindow& window = Window(pModal);
@@ -129,7 +130,7 @@ TEST_F(MessageBoxWindowTest, ArrowsBrowseTheMessagesLog) {
   EXPECT_EQ(GMessageBox("", 0x40), 2);
 }
 
-TEST_F(MessageBoxWindowTest, MessageRaisedWhileTheBoxIsUpGoesToThePlainDialog) {
+TEST_F(CMessageBoxWindowTest, MessageRaisedWhileTheBoxIsUpGoesToThePlainDialog) {
   std::string sPlain;
   OnNextModal([&](QWidget* pModal) {
     OnNextModal([&](QWidget* pPlain) {
@@ -143,7 +144,7 @@ TEST_F(MessageBoxWindowTest, MessageRaisedWhileTheBoxIsUpGoesToThePlainDialog) {
   EXPECT_EQ(GMessageBox("Erste Meldung", 0x41), 1);
 }
 
-TEST_F(MessageBoxWindowTest, OneButtonNoticeIsModelessWithTheModelessBoxFlag) {
+TEST_F(CMessageBoxWindowTest, OneButtonNoticeIsModelessWithTheModelessBoxFlag) {
   GMessageLogOpen(MSGBOX_MODELESS, "Fenstertest", nullptr);
   EXPECT_EQ(GMessageBox("Hinweis", 0x40), 1);
   EXPECT_TRUE(GlobalMessageBox->m_bVisible);

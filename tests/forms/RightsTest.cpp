@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kKey = "0123456789ABCDEF";
+const char* const TEST_PASSWORD_KEY = "0123456789ABCDEF";
 
 class CRightsTest : public CDbTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     CDbTest::SetUp();
     ConnectEmbedded();
     g_sAdminName = "admin";
-    g_sPasswordKey = kKey;
+    g_sPasswordKey = TEST_PASSWORD_KEY;
 
     AddUser(1, Cp1252("Müller"), "geheim", 0, "1");
     AddUser(2, "O'Neil", "pw", 7, "0");
@@ -41,15 +41,16 @@ protected:
   void AddUser(int iBnr, const std::string& sName, const std::string& sPassword, int iLink,
                const char* pszNoCoop) {
     OtherConnection()->Execute(
-        "insert into GLBENUTZ(BNR, NAME, PASSWORT, LINK_RECHT, NOCOOP4AUGEN) values(" + IntToStr(iBnr) + ", " +
-        GSqlTextLiteral(sName) + ", " + GSqlTextLiteral(GEncodePassword(sName, sPassword, kKey)) + ", " +
+        "insert into GLBENUTZ(BNR, NAME, PASSWORT, LINK_RECHT, NOCOOP4AUGEN) values(" +
+        IntToStr(iBnr) + ", " + GSqlTextLiteral(sName) + ", " +
+        GSqlTextLiteral(GEncodePassword(sName, sPassword, TEST_PASSWORD_KEY)) + ", " +
         IntToStr(iLink) + ", '" + pszNoCoop + "')");
   }
   void AddRight(int iBnr, const char* pszProgram, const char* pszRead, const char* pszUpdate,
                 const char* psz4Augen) {
-    OtherConnection()->Execute("insert into GLRECHT(BNR, PROGRAMM, GLREAD, GLUPDATE, GL4AUGEN) values(" +
-                               IntToStr(iBnr) + ", '" + pszProgram + "', '" + pszRead + "', '" + pszUpdate +
-                               "', '" + psz4Augen + "')");
+    OtherConnection()->Execute(
+        "insert into GLRECHT(BNR, PROGRAMM, GLREAD, GLUPDATE, GL4AUGEN) values(" + IntToStr(iBnr) +
+        ", '" + pszProgram + "', '" + pszRead + "', '" + pszUpdate + "', '" + psz4Augen + "')");
   }
 
   CRecordedMessages m_Shown;
@@ -59,7 +60,8 @@ protected:
 
 TEST_F(CRightsTest, Statements) {
   EXPECT_EQ(GRightsUserSql("O'Neil", "ABC", false),
-            "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') and (PASSWORT = 'ABC') ");
+            "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') and "
+            "(PASSWORT = 'ABC') ");
   EXPECT_EQ(GRightsUserSql("O'Neil", "", true),
             "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') ");
   EXPECT_EQ(GRightsLinkedUserSql(7), "select NOCOOP4AUGEN from GLBENUTZ where (BNR = '7.000000') ");
@@ -73,7 +75,7 @@ TEST_F(CRightsTest, AnswersPerUserAndFunction) {
     bool bQuiet, bNoPassword;
     int iRights;
     bool bMessage;
-    int iNoCoop;   // expected g_bNoCoop4Augen afterwards; -1: not touched
+    int iNoCoop;  // expected g_bNoCoop4Augen afterwards; -1: not touched
   };
   const std::string sMueller = Cp1252("Müller");
   const TCase aCases[] = {
@@ -100,19 +102,20 @@ TEST_F(CRightsTest, AnswersPerUserAndFunction) {
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.sUser + "/" + c.sPassword + "/" + c.sProgram);
     m_Shown.aShown.clear();
-    g_bNoCoop4Augen = c.iNoCoop == 1 ? false : true;   // the check must overwrite it
+    g_bNoCoop4Augen = c.iNoCoop == 1 ? false : true;  // the check must overwrite it
     const bool bBefore = g_bNoCoop4Augen;
     EXPECT_EQ(GCheckRights(c.sUser, c.sPassword, c.sProgram, c.bQuiet, c.bNoPassword), c.iRights);
     if (c.bMessage) {
       ASSERT_EQ(m_Shown.Texts().size(), 1u);
-      EXPECT_EQ(m_Shown.Texts()[0], Cp1252("Für diese Programmfunktion haben Sie keine Berechtigung!"));
+      EXPECT_EQ(m_Shown.Texts()[0],
+                Cp1252("Für diese Programmfunktion haben Sie keine Berechtigung!"));
     } else {
       EXPECT_TRUE(m_Shown.Texts().empty());
     }
     EXPECT_EQ(g_bNoCoop4Augen, c.iNoCoop < 0 ? bBefore : c.iNoCoop == 1);
     EXPECT_FALSE(QalmoDS->m_qBCheckPerm.Active());
   }
-  EXPECT_TRUE(m_aMessages.empty());   // no database error on the way
+  EXPECT_TRUE(m_aMessages.empty());  // no database error on the way
 }
 
 TEST_F(CRightsTest, SwitchedOffAnswersWithoutQuery) {
@@ -131,7 +134,8 @@ TEST_F(CRightsTest, SwitchedOffAnswersWithoutQuery) {
 TEST_F(CRightsTest, WithoutUsableKeyNobodyIsKnown) {
   // Every password encodes to the same text without a 16-character key; a row holding that
   // text must not let any password in.
-  OtherConnection()->Execute("update GLBENUTZ set PASSWORT = 'Fehler bei GEncodePassword' where BNR = 1");
+  OtherConnection()->Execute(
+      "update GLBENUTZ set PASSWORT = 'Fehler bei GEncodePassword' where BNR = 1");
   g_sPasswordKey.clear();
   EXPECT_EQ(GCheckRights(Cp1252("Müller"), "irgendwas", "KONTEN", false, false), 0);
   EXPECT_TRUE(m_Shown.Texts().empty());

@@ -12,7 +12,7 @@ struct TPlaceCase {
 };
 
 // A 1920 x 1080 screen whose desktop leaves 40 pixels for a task bar at the bottom.
-const TWindowRect kDesktop{0, 0, 1920, 1040};
+const TWindowRect DESKTOP{0, 0, 1920, 1040};
 
 TEST(WindowPos, SavedPlaceStaysOnTheDesktopAndNothingSavedCentres) {
   const TPlaceCase aCases[] = {
@@ -22,11 +22,14 @@ TEST(WindowPos, SavedPlaceStaysOnTheDesktopAndNothingSavedCentres) {
       {"nothing saved", {"", " ", "", ""}, {0, 0, 401, 301}, {760, 390, 401, 301}},
       {"leading digits", {"12px", "abc", "", ""}, {0, 0, 400, 300}, {12, 0, 400, 300}},
       {"saved smaller than designed", {"5", "5", "300", "200"}, {0, 0, 632, 437}, {5, 5, 632, 437}},
-      {"saved larger than the desktop", {"5", "5", "4000", "3000"}, {0, 0, 632, 437}, {5, 5, 1920, 1040}},
+      {"saved larger than the desktop",
+       {"5", "5", "4000", "3000"},
+       {0, 0, 632, 437},
+       {5, 5, 1920, 1040}},
       {"saved larger than designed", {"5", "5", "800", "500"}, {0, 0, 632, 437}, {5, 5, 800, 500}},
   };
   for (const TPlaceCase& c : aCases) {
-    const TWindowRect rc = GPlaceWindow(c.saved, c.rcForm, kDesktop, 1920, 1080);
+    const TWindowRect rc = GPlaceWindow(c.saved, c.rcForm, DESKTOP, 1920, 1080);
     EXPECT_EQ(rc.iLeft, c.rcExpected.iLeft) << c.pszName;
     EXPECT_EQ(rc.iTop, c.rcExpected.iTop) << c.pszName;
     EXPECT_EQ(rc.iWidth, c.rcExpected.iWidth) << c.pszName;
@@ -37,8 +40,8 @@ TEST(WindowPos, SavedPlaceStaysOnTheDesktopAndNothingSavedCentres) {
 TEST(WindowPos, DesktopWithOffsetKeepsItsLeftAndTop) {
   // A desktop that starts right of a panel: the left edge is its left, the right limit still
   // its width less 200, as the form computed it.
-  const TWindowRect rc = GPlaceWindow({"-300", "-300", "", ""}, {0, 0, 400, 300},
-                                      {64, 32, 1856, 1048}, 1920, 1080);
+  const TWindowRect rc =
+      GPlaceWindow({"-300", "-300", "", ""}, {0, 0, 400, 300}, {64, 32, 1856, 1048}, 1920, 1080);
   EXPECT_EQ(rc.iLeft, 64);
   EXPECT_EQ(rc.iTop, 32);
 }

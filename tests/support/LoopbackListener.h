@@ -7,7 +7,7 @@
 
 class CLoopbackListener {
 public:
-  CLoopbackListener();   // std::runtime_error when it cannot listen
+  CLoopbackListener();  // std::runtime_error when it cannot listen
   ~CLoopbackListener();
   CLoopbackListener(const CLoopbackListener&) = delete;
   CLoopbackListener& operator=(const CLoopbackListener&) = delete;

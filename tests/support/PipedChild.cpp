@@ -41,8 +41,7 @@ TRunResult RunPiped(const std::function<int()>& fnBody, const std::string& sInpu
   signal(SIGPIPE, SIG_IGN);
   if (!bNoInput && !sInput.empty()) {
     // Small inputs fit the pipe's buffer: the child reads them when it wants to.
-    if (write(aIn[1], sInput.data(), sInput.size()) < 0) {
-    }
+    if (write(aIn[1], sInput.data(), sInput.size()) < 0) {}
   }
   close(aIn[1]);
 
@@ -67,7 +66,8 @@ TRunResult RunPiped(const std::function<int()>& fnBody, const std::string& sInpu
   }
   for (const pollfd& fd : aFds)
     if (fd.fd >= 0) close(fd.fd);
-  const auto iLeft = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+  const auto iLeft =
+      std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
   result.iExitCode = WaitExitCode(iPid, static_cast<int>(std::max<long long>(iLeft.count(), 1)));
   result.sResult = ReadToEnd(aResult[0]);
   return result;

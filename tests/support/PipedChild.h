@@ -6,7 +6,7 @@
 #include <string>
 
 struct TRunResult {
-  int iExitCode = -1;   // the exit status; 128 + signal after a signal; -1 when it was killed
+  int iExitCode = -1;  // the exit status; 128 + signal after a signal; -1 when it was killed
   std::string sStdout;
   std::string sStderr;
   std::string sResult;  // what the body passed back with WriteChildResult
@@ -14,5 +14,5 @@ struct TRunResult {
 
 // Runs fnBody in a child (its return value, 0..255, is the exit code) and waits for it; a
 // child still running at the time limit is killed.
-TRunResult RunPiped(const std::function<int()>& fnBody, const std::string& sInput, bool bNoInput = false,
-                    int iTimeLimitSeconds = 120);
+TRunResult RunPiped(const std::function<int()>& fnBody, const std::string& sInput,
+                    bool bNoInput = false, int iTimeLimitSeconds = 120);

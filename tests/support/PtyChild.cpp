@@ -55,7 +55,7 @@ bool CPtyChild::ReadSome(int iTimeoutMs) {
   char acBuffer[4096];
   const ssize_t n = read(m_iMaster, acBuffer, sizeof acBuffer);
   if (n <= 0) {
-    m_bClosed = true;   // EIO once the child has closed the terminal
+    m_bClosed = true;  // EIO once the child has closed the terminal
     return false;
   }
   m_sOutput.append(acBuffer, static_cast<size_t>(n));
@@ -74,15 +74,15 @@ bool CPtyChild::WaitFor(const std::string& sText, int iTimeLimitSeconds) {
 std::string CPtyChild::ReadUntil(const std::string& sText, int iTimeLimitSeconds) {
   const auto deadline = TClock::now() + std::chrono::seconds(iTimeLimitSeconds);
   const size_t iFrom = m_iMark;
-  while (m_sOutput.find(sText, iFrom) == std::string::npos && !m_bClosed && TClock::now() <= deadline)
+  while (m_sOutput.find(sText, iFrom) == std::string::npos && !m_bClosed &&
+         TClock::now() <= deadline)
     ReadSome(100);
   m_iMark = m_sOutput.size();
   return m_sOutput.substr(iFrom);
 }
 
 const std::string& CPtyChild::Screen() {
-  while (ReadSome(50)) {
-  }
+  while (ReadSome(50)) {}
   return m_sOutput;
 }
 
@@ -123,7 +123,8 @@ std::string CPtyChild::Result() const {
   std::string s;
   char acBuffer[512];
   ssize_t n;
-  while ((n = read(m_iResult, acBuffer, sizeof acBuffer)) > 0) s.append(acBuffer, static_cast<size_t>(n));
+  while ((n = read(m_iResult, acBuffer, sizeof acBuffer)) > 0)
+    s.append(acBuffer, static_cast<size_t>(n));
   return s;
 }
 
@@ -132,7 +133,8 @@ int CPtyChild::Wait(int iTimeLimitSeconds) {
   // Reading keeps the child from blocking on a full terminal; it ends once the child has
   // closed its side, or with the time limit.
   while (!m_bClosed && TClock::now() < deadline) ReadSome(50);
-  const auto iLeft = std::chrono::duration_cast<std::chrono::seconds>(deadline - TClock::now()).count();
+  const auto iLeft =
+      std::chrono::duration_cast<std::chrono::seconds>(deadline - TClock::now()).count();
   m_bEnded = true;
   return WaitExitCode(m_iPid, static_cast<int>(std::max<long long>(iLeft, 1)));
 }

@@ -13,7 +13,7 @@ class CPtyChild {
 public:
   // fnBody runs in the child; its return value (0..255) is the exit code.
   explicit CPtyChild(const std::function<int()>& fnBody, int iColumns = 80);
-  ~CPtyChild();   // kills a child that still runs
+  ~CPtyChild();  // kills a child that still runs
   CPtyChild(const CPtyChild&) = delete;
   CPtyChild& operator=(const CPtyChild&) = delete;
 

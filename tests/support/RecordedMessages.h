@@ -9,9 +9,9 @@
 #include <vector>
 
 struct TShownMessage {
-  std::string sKind;      // "modeless", "modal" or "plain" (the plain dialog while a box is up)
-  std::string sText;      // as the box shows it (Windows-1252, line breaks CR LF)
-  std::string sCaption;   // empty for the plain dialog
+  std::string sKind;     // "modeless", "modal" or "plain" (the plain dialog while a box is up)
+  std::string sText;     // as the box shows it (Windows-1252, line breaks CR LF)
+  std::string sCaption;  // empty for the plain dialog
   int iButtonCount = 1;
 };
 
@@ -29,7 +29,7 @@ public:
   // How many shown texts contain sPart.
   int Containing(const std::string& sPart) const;
 
-  std::vector<TShownMessage> aShown;   // in the order shown
+  std::vector<TShownMessage> aShown;  // in the order shown
   // The answers of the questions (boxes with more than one button), in order.
   std::deque<int> aAnswers;
   // The answer of every other modal box. 0: a box with one button is answered by its button,

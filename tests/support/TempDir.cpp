@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 CTempDir::CTempDir() {
   std::string sTemplate = (fs::temp_directory_path() / "velqor-test-XXXXXX").string();
   if (mkdtemp(sTemplate.data()) == nullptr)
-    throw std::runtime_error("cannot make a temporary folder " + sTemplate + ": " + std::strerror(errno) +
-                             "; check TMPDIR");
+    throw std::runtime_error("cannot make a temporary folder " + sTemplate + ": " +
+                             std::strerror(errno) + "; check TMPDIR");
   m_sPath = sTemplate;
 }
 

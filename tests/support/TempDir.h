@@ -6,7 +6,7 @@
 
 class CTempDir {
 public:
-  CTempDir();   // std::runtime_error when no folder can be made
+  CTempDir();  // std::runtime_error when no folder can be made
   ~CTempDir();
   CTempDir(const CTempDir&) = delete;
   CTempDir& operator=(const CTempDir&) = delete;

@@ -7,8 +7,8 @@
 
 namespace {
 
-class TermLeseFilterTest : public CConfigDbTest {
- protected:
+class CTermLeseFilterTest : public CConfigDbTest {
+protected:
   void Filter(int iNr, const char* pszKabalfDef, int iAuswS = 0) {
     Exec(
         "insert into PZTERMLESEFILTER(NR, AUSWS, AUSWL, VERSS, VERSL, SYSS, SYSL, SYSNR, "
@@ -27,7 +27,7 @@ class TermLeseFilterTest : public CConfigDbTest {
   }
 };
 
-TEST_F(TermLeseFilterTest, EmptyTableLeavesEverySlotAtZero) {
+TEST_F(CTermLeseFilterTest, EmptyTableLeavesEverySlotAtZero) {
   const CTermLeseFilter filter(true);
   EXPECT_TRUE(filter.m_bLoad);
   for (int n = 0; n < TERMLESEFILTER_COUNT; ++n) {
@@ -38,7 +38,7 @@ TEST_F(TermLeseFilterTest, EmptyTableLeavesEverySlotAtZero) {
   }
 }
 
-TEST_F(TermLeseFilterTest, LoadsFiltersAndSubEntries) {
+TEST_F(CTermLeseFilterTest, LoadsFiltersAndSubEntries) {
   Filter(-1, "0", 11);
   Filter(0, "0", 1);
   Filter(5, "1");
@@ -87,7 +87,7 @@ TEST_F(TermLeseFilterTest, LoadsFiltersAndSubEntries) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(TermLeseFilterTest, WithoutLoadNoQueryRuns) {
+TEST_F(CTermLeseFilterTest, WithoutLoadNoQueryRuns) {
   Filter(1, "0", 5);
   Exec("drop table PZTERMLESEFILTER");  // a query would fail and be shown
   const CTermLeseFilter filter(false);
@@ -96,7 +96,7 @@ TEST_F(TermLeseFilterTest, WithoutLoadNoQueryRuns) {
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
-TEST_F(TermLeseFilterTest, DatabaseErrorIsShownAndEndsTheLoading) {
+TEST_F(CTermLeseFilterTest, DatabaseErrorIsShownAndEndsTheLoading) {
   Exec("drop table PZTERMKABALF");
   Filter(2, "1");
   EXPECT_THROW(CTermLeseFilter(true), EAbort);

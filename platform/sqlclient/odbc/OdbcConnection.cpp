@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int DefaultLoginTimeoutSeconds = 15;
+constexpr int DEFAULT_LOGIN_TIMEOUT_SECONDS = 15;
 
 std::u16string Wide(const std::string& s1252) { return ToUtf16(s1252); }
 SQLWCHAR* WidePtr(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
@@ -69,15 +69,19 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
   EnsureUtf8CharacterType();
   SQLHANDLE hEnv = SQL_NULL_HANDLE;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &hEnv)))
-    throw EDatabaseError("The ODBC driver manager could not be initialised; is unixODBC installed?", 0, "HY001");
+    throw EDatabaseError("The ODBC driver manager could not be initialised; is unixODBC installed?",
+                         0, "HY001");
   m_Env = TOdbcHandle(SQL_HANDLE_ENV, hEnv);
-  OdbcCheck(SQLSetEnvAttr(hEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-            SQL_HANDLE_ENV, hEnv, "set-up of ODBC 3");
+  OdbcCheck(
+      SQLSetEnvAttr(hEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+      SQL_HANDLE_ENV, hEnv, "set-up of ODBC 3");
   SQLHANDLE hDbc = SQL_NULL_HANDLE;
-  OdbcCheck(SQLAllocHandle(SQL_HANDLE_DBC, hEnv, &hDbc), SQL_HANDLE_ENV, hEnv, "allocation of a connection");
+  OdbcCheck(SQLAllocHandle(SQL_HANDLE_DBC, hEnv, &hDbc), SQL_HANDLE_ENV, hEnv,
+            "allocation of a connection");
   m_Dbc = TOdbcHandle(SQL_HANDLE_DBC, hDbc);
 
-  const int iTimeout = params.iLoginTimeoutSeconds > 0 ? params.iLoginTimeoutSeconds : DefaultLoginTimeoutSeconds;
+  const int iTimeout =
+      params.iLoginTimeoutSeconds > 0 ? params.iLoginTimeoutSeconds : DEFAULT_LOGIN_TIMEOUT_SECONDS;
   OdbcCheck(SQLSetConnectAttrW(hDbc, SQL_ATTR_LOGIN_TIMEOUT,
                                reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(iTimeout)), 0),
             SQL_HANDLE_DBC, hDbc, "set-up of the login timeout");
@@ -91,10 +95,11 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
     if (!params.sPassword.empty() && !HasAttribute(sConnect, "PWD"))
       sConnect += "PWD=" + OdbcAttributeValue(params.sPassword) + ";";
     std::u16string sWide = Wide(sConnect);
-    iRc = SQLDriverConnectW(hDbc, nullptr, WidePtr(sWide), static_cast<SQLSMALLINT>(sWide.size()), nullptr, 0,
-                            nullptr, SQL_DRIVER_NOPROMPT);
+    iRc = SQLDriverConnectW(hDbc, nullptr, WidePtr(sWide), static_cast<SQLSMALLINT>(sWide.size()),
+                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   } else {
-    std::u16string sDsn = Wide(params.sDataSource), sUser = Wide(params.sUser), sPassword = Wide(params.sPassword);
+    std::u16string sDsn = Wide(params.sDataSource), sUser = Wide(params.sUser),
+                   sPassword = Wide(params.sPassword);
     iRc = SQLConnectW(hDbc, WidePtr(sDsn), static_cast<SQLSMALLINT>(sDsn.size()), WidePtr(sUser),
                       static_cast<SQLSMALLINT>(sUser.size()), WidePtr(sPassword),
                       static_cast<SQLSMALLINT>(sPassword.size()));
@@ -112,13 +117,16 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
   m_bBinaryAsVarBinary = SameText(m_sDbmsName, "PostgreSQL");
   // The system's transactions are read committed. A driver that offers only another level
   // keeps its own; nothing depends on more than read committed.
-  SQLSetConnectAttrW(hDbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0);
+  SQLSetConnectAttrW(hDbc, SQL_ATTR_TXN_ISOLATION,
+                     reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0);
 }
 
 TOdbcConnection::~TOdbcConnection() { Close(); }
 
 // Microsoft's driver and FreeTDS both report "Microsoft SQL Server".
-bool TOdbcConnection::KnowsOwnerNames() const { return m_sDbmsName.find("SQL Server") != std::string::npos; }
+bool TOdbcConnection::KnowsOwnerNames() const {
+  return m_sDbmsName.find("SQL Server") != std::string::npos;
+}
 
 void TOdbcConnection::Close() {
   if (!m_bConnected) return;
@@ -131,11 +139,13 @@ void TOdbcConnection::Close() {
 
 SQLHDBC TOdbcConnection::Dbc() const {
   if (!m_bConnected)
-    throw EDatabaseError("The database connection is closed; connect again before using it", 0, "08003");
+    throw EDatabaseError("The database connection is closed; connect again before using it", 0,
+                         "08003");
   return m_Dbc.Get();
 }
 
-void TOdbcConnection::Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, const std::string& sWhat) {
+void TOdbcConnection::Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
+                           const std::string& sWhat) {
   EDatabaseError error = OdbcDriverError(OdbcError(iHandleType, h, iRc, sWhat), m_sDbmsName);
   if (IsOdbcConnectionLost(error.SqlState())) {
     m_bConnected = false;
@@ -155,10 +165,12 @@ TOdbcHandle TOdbcConnection::NewStatement() {
 std::unique_ptr<ISqlResult> TOdbcConnection::Open(const std::string& sSql) {
   TOdbcHandle stmt = NewStatement();
   std::u16string sWide = Wide(sSql);
-  const SQLRETURN iRc = SQLExecDirectW(stmt.Get(), WidePtr(sWide), static_cast<SQLINTEGER>(sWide.size()));
+  const SQLRETURN iRc =
+      SQLExecDirectW(stmt.Get(), WidePtr(sWide), static_cast<SQLINTEGER>(sWide.size()));
   if (!SQL_SUCCEEDED(iRc) && iRc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, stmt.Get(), iRc, "query");
   SQLSMALLINT iColumns = 0;
-  if (iRc == SQL_NO_DATA || !SQL_SUCCEEDED(SQLNumResultCols(stmt.Get(), &iColumns)) || iColumns == 0)
+  if (iRc == SQL_NO_DATA || !SQL_SUCCEEDED(SQLNumResultCols(stmt.Get(), &iColumns)) ||
+      iColumns == 0)
     return CreateEmptySqlResult();
   return std::make_unique<TOdbcResult>(std::move(stmt));
 }
@@ -183,16 +195,18 @@ int64_t TOdbcConnection::Execute(const std::string& sSql, const std::vector<TSql
       for (const TSqlParam& param : aParams)
         if (SameText(param.sName, sName)) pParam = &param;
       if (pParam == nullptr)
-        throw EDatabaseError("No value given for parameter :" + sName + "; pass it by name without the leading ':'",
-                             0, "07002");
+        throw EDatabaseError(
+            "No value given for parameter :" + sName + "; pass it by name without the leading ':'",
+            0, "07002");
       aBuffers.push_back(OdbcParamBuffer(*pParam, m_bBinaryAsVarBinary));
     }
     for (size_t i = 0; i < aBuffers.size(); ++i) {
       TOdbcParamBuffer& buffer = aBuffers[i];
-      iRc = SQLBindParameter(hStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, buffer.iCType,
-                             buffer.iSqlType, buffer.iColumnSize, buffer.iDecimalDigits,
-                             buffer.aData.empty() ? nullptr : buffer.aData.data(),
-                             static_cast<SQLLEN>(buffer.aData.size()), &buffer.iIndicator);
+      iRc =
+          SQLBindParameter(hStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, buffer.iCType,
+                           buffer.iSqlType, buffer.iColumnSize, buffer.iDecimalDigits,
+                           buffer.aData.empty() ? nullptr : buffer.aData.data(),
+                           static_cast<SQLLEN>(buffer.aData.size()), &buffer.iIndicator);
       if (!SQL_SUCCEEDED(iRc)) Fail(SQL_HANDLE_STMT, hStmt, iRc, "binding of a parameter");
     }
     iRc = SQLExecute(hStmt);
@@ -206,16 +220,18 @@ int64_t TOdbcConnection::Execute(const std::string& sSql, const std::vector<TSql
 
 void TOdbcConnection::SetAutoCommit(bool bOn) {
   SQLHDBC hDbc = Dbc();
-  const SQLRETURN iRc = SQLSetConnectAttrW(
-      hDbc, SQL_ATTR_AUTOCOMMIT,
-      reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(bOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
+  const SQLRETURN iRc = SQLSetConnectAttrW(hDbc, SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(
+                                               bOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                                           0);
   if (!SQL_SUCCEEDED(iRc)) Fail(SQL_HANDLE_DBC, hDbc, iRc, "switch of autocommit");
 }
 
 void TOdbcConnection::StartTransaction() {
   if (m_bInTransaction)
-    throw EDatabaseError("A transaction is already open on this connection; commit or roll it back first", 0,
-                         "25000");
+    throw EDatabaseError(
+        "A transaction is already open on this connection; commit or roll it back first", 0,
+        "25000");
   SetAutoCommit(false);
   m_bInTransaction = true;
 }
@@ -224,13 +240,17 @@ void TOdbcConnection::EndTransaction(SQLSMALLINT iCompletion) {
   SQLHDBC hDbc = Dbc();
   const SQLRETURN iRc = SQLEndTran(SQL_HANDLE_DBC, hDbc, iCompletion);
   if (!SQL_SUCCEEDED(iRc)) {
-    EDatabaseError error = OdbcDriverError(OdbcError(SQL_HANDLE_DBC, hDbc, iRc, "end of a transaction"), m_sDbmsName);
+    EDatabaseError error =
+        OdbcDriverError(OdbcError(SQL_HANDLE_DBC, hDbc, iRc, "end of a transaction"), m_sDbmsName);
     // Switching autocommit back on would commit whatever is left of a failed commit: roll it
     // back first, so that the failure leaves nothing half done.
     if (iCompletion == SQL_COMMIT) SQLEndTran(SQL_HANDLE_DBC, hDbc, SQL_ROLLBACK);
     m_bInTransaction = false;
-    if (IsOdbcConnectionLost(error.SqlState())) m_bConnected = false;
-    else SQLSetConnectAttrW(hDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (IsOdbcConnectionLost(error.SqlState()))
+      m_bConnected = false;
+    else
+      SQLSetConnectAttrW(hDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                         0);
     throw error;
   }
   m_bInTransaction = false;
@@ -238,8 +258,7 @@ void TOdbcConnection::EndTransaction(SQLSMALLINT iCompletion) {
 }
 
 void TOdbcConnection::Commit() {
-  if (!m_bInTransaction)
-    throw EDatabaseError("There is no open transaction to commit", 0, "25000");
+  if (!m_bInTransaction) throw EDatabaseError("There is no open transaction to commit", 0, "25000");
   EndTransaction(SQL_COMMIT);
 }
 

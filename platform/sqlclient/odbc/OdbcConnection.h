@@ -43,10 +43,11 @@ public:
   const std::string& DbmsName() const { return m_sDbmsName; }
 
 private:
-  SQLHDBC Dbc() const;   // EDatabaseError when closed
+  SQLHDBC Dbc() const;  // EDatabaseError when closed
   TOdbcHandle NewStatement();
   // Raises the error of a failed call; notes a lost connection first.
-  [[noreturn]] void Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, const std::string& sWhat);
+  [[noreturn]] void Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
+                         const std::string& sWhat);
   void EndTransaction(SQLSMALLINT iCompletion);
   void SetAutoCommit(bool bOn);
 

@@ -15,7 +15,8 @@ std::string FromSqlWChar(const SQLWCHAR* p, size_t iLength) {
 
 }  // namespace
 
-EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, const std::string& sWhat) {
+EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
+                         const std::string& sWhat) {
   std::string sText, sState;
   int iNative = 0;
   bool bHaveMain = false;
@@ -24,8 +25,9 @@ EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, co
     SQLWCHAR aState[6] = {};
     SQLINTEGER iRecordNative = 0;
     SQLSMALLINT iLength = 0;
-    SQLRETURN iDiag = SQLGetDiagRecW(iHandleType, h, iRecord, aState, &iRecordNative, aMessage.data(),
-                                     static_cast<SQLSMALLINT>(aMessage.size()), &iLength);
+    SQLRETURN iDiag =
+        SQLGetDiagRecW(iHandleType, h, iRecord, aState, &iRecordNative, aMessage.data(),
+                       static_cast<SQLSMALLINT>(aMessage.size()), &iLength);
     if (iDiag == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(iLength) >= aMessage.size()) {
       aMessage.resize(static_cast<size_t>(iLength) + 1);
       iDiag = SQLGetDiagRecW(iHandleType, h, iRecord, aState, &iRecordNative, aMessage.data(),
@@ -33,9 +35,11 @@ EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, co
     }
     if (!SQL_SUCCEEDED(iDiag)) break;
     const std::string sRecordState = FromSqlWChar(aState, 5);
-    std::string sMessage = FromSqlWChar(aMessage.data(), std::min<size_t>(iLength, aMessage.size() - 1));
+    std::string sMessage =
+        FromSqlWChar(aMessage.data(), std::min<size_t>(iLength, aMessage.size() - 1));
     // Some drivers end their message with a line break; the records are joined by one anyway.
-    while (!sMessage.empty() && (sMessage.back() == '\n' || sMessage.back() == '\r')) sMessage.pop_back();
+    while (!sMessage.empty() && (sMessage.back() == '\n' || sMessage.back() == '\r'))
+      sMessage.pop_back();
     if (!sText.empty()) sText += '\n';
     sText += sMessage;
     if (!bHaveMain && sRecordState.rfind("01", 0) != 0) {
@@ -49,8 +53,8 @@ EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, co
   }
   if (sText.empty()) {
     sText = iRc == SQL_INVALID_HANDLE ? "ODBC " + sWhat + " failed: invalid handle"
-                                      : "ODBC " + sWhat + " failed (return code " + std::to_string(iRc) +
-                                            ") and the driver gave no reason";
+                                      : "ODBC " + sWhat + " failed (return code " +
+                                            std::to_string(iRc) + ") and the driver gave no reason";
     sState = "HY000";
   }
   return EDatabaseError(sText, iNative, sState);

@@ -14,7 +14,8 @@
 
 // Builds the error for a call on (iHandleType, h) that returned iRc. sWhat names the action
 // for the rare driver that leaves no record ("connect", "execute").
-EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc, const std::string& sWhat);
+EDatabaseError OdbcError(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
+                         const std::string& sWhat);
 // Throws OdbcError when iRc is neither SQL_SUCCESS nor SQL_SUCCESS_WITH_INFO.
 void OdbcCheck(SQLRETURN iRc, SQLSMALLINT iHandleType, SQLHANDLE h, const std::string& sWhat);
 // The error as the layers above classify it. Some drivers report every error as the general

@@ -17,8 +17,8 @@ TOdbcResult::TOdbcResult(TOdbcHandle stmt) : m_Stmt(std::move(stmt)) {
     SQLWCHAR aName[256] = {};
     SQLSMALLINT iNameLength = 0, iSqlType = 0, iDecimalDigits = 0, iNullable = 0;
     SQLULEN iColumnSize = 0;
-    OdbcCheck(SQLDescribeColW(hStmt, static_cast<SQLUSMALLINT>(i + 1), aName, 256, &iNameLength, &iSqlType,
-                              &iColumnSize, &iDecimalDigits, &iNullable),
+    OdbcCheck(SQLDescribeColW(hStmt, static_cast<SQLUSMALLINT>(i + 1), aName, 256, &iNameLength,
+                              &iSqlType, &iColumnSize, &iDecimalDigits, &iNullable),
               SQL_HANDLE_STMT, hStmt, "description of a result column");
     TSqlColumn& column = m_aColumns[i];
     column.sName = FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(aName),

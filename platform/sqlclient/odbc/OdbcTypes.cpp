@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr size_t PieceBytes = 8192;
-
+constexpr size_t PIECE_BYTES = 8192;
 
 // Reads a long value piece by piece. iTerminatorBytes: what the driver appends to each piece.
 bool GetPieces(SQLHSTMT hStmt, SQLUSMALLINT iColumn, SQLSMALLINT iCType, size_t iTerminatorBytes,
                std::vector<unsigned char>& aOut) {
-  std::vector<unsigned char> aPiece(PieceBytes);
+  std::vector<unsigned char> aPiece(PIECE_BYTES);
   aOut.clear();
   for (;;) {
     SQLLEN iIndicator = 0;
-    const SQLRETURN iRc = SQLGetData(hStmt, iColumn, iCType, aPiece.data(), static_cast<SQLLEN>(aPiece.size()), &iIndicator);
+    const SQLRETURN iRc = SQLGetData(hStmt, iColumn, iCType, aPiece.data(),
+                                     static_cast<SQLLEN>(aPiece.size()), &iIndicator);
     if (iRc == SQL_NO_DATA) return true;
     OdbcCheck(iRc, SQL_HANDLE_STMT, hStmt, "read of a column value");
     if (iIndicator == SQL_NULL_DATA) return false;
@@ -39,8 +39,10 @@ TDateTime FromTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
   TDateTime dDate = 0, dTime = 0;
   if (ts.year != 0 && !TryEncodeDate(ts.year, ts.month, ts.day, dDate))
     throw EDatabaseError("The driver returned an invalid date " + std::to_string(ts.year) + "-" +
-                             std::to_string(ts.month) + "-" + std::to_string(ts.day), 0, "22007");
-  if (!TryEncodeTime(ts.hour, ts.minute, ts.second, static_cast<int>(ts.fraction / 1000000u), dTime))
+                             std::to_string(ts.month) + "-" + std::to_string(ts.day),
+                         0, "22007");
+  if (!TryEncodeTime(ts.hour, ts.minute, ts.second, static_cast<int>(ts.fraction / 1000000u),
+                     dTime))
     throw EDatabaseError("The driver returned an invalid time", 0, "22007");
   return dDate < 0 ? dDate - dTime : dDate + dTime;
 }
@@ -56,21 +58,35 @@ void PutScalar(TOdbcParamBuffer& buffer, const T& value) {
 
 TFieldType OdbcFieldType(SQLSMALLINT iSqlType, SQLULEN iColumnSize, SQLSMALLINT iDecimalDigits) {
   switch (iSqlType) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_GUID: return ftString;
-    case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR: return ftMemo;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_GUID: return ftString;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return ftMemo;
     case SQL_BIT: return ftBoolean;
-    case SQL_TINYINT: case SQL_SMALLINT: return ftSmallint;
+    case SQL_TINYINT:
+    case SQL_SMALLINT: return ftSmallint;
     case SQL_INTEGER: return ftInteger;
     case SQL_BIGINT: return ftLargeint;
-    case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: return ftFloat;
-    case SQL_NUMERIC: case SQL_DECIMAL:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return ftFloat;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
       if (iDecimalDigits == 0 && iColumnSize > 0 && iColumnSize <= 9) return ftInteger;
       if (iDecimalDigits == 0 && iColumnSize > 9 && iColumnSize <= 18) return ftLargeint;
       return ftFloat;
-    case SQL_TYPE_DATE: case SQL_DATE: return ftDate;
-    case SQL_TYPE_TIME: case SQL_TIME: return ftTime;
-    case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: return ftDateTime;
-    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: return ftBlob;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return ftDate;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return ftTime;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return ftDateTime;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return ftBlob;
     default: return ftString;
   }
 }
@@ -78,7 +94,10 @@ TFieldType OdbcFieldType(SQLSMALLINT iSqlType, SQLULEN iColumnSize, SQLSMALLINT 
 TVariant OdbcGetValue(SQLHSTMT hStmt, SQLUSMALLINT iColumn, TFieldType eType) {
   SQLLEN iIndicator = 0;
   switch (eType) {
-    case ftBoolean: case ftSmallint: case ftInteger: case ftLargeint: {
+    case ftBoolean:
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: {
       SQLBIGINT iValue = 0;
       OdbcCheck(SQLGetData(hStmt, iColumn, SQL_C_SBIGINT, &iValue, sizeof iValue, &iIndicator),
                 SQL_HANDLE_STMT, hStmt, "read of a column value");
@@ -93,7 +112,9 @@ TVariant OdbcGetValue(SQLHSTMT hStmt, SQLUSMALLINT iColumn, TFieldType eType) {
       if (iIndicator == SQL_NULL_DATA) return TVariant::Null();
       return dValue;
     }
-    case ftDate: case ftTime: case ftDateTime: {
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
       SQL_TIMESTAMP_STRUCT ts{};
       if (eType == ftTime) {
         SQL_TIME_STRUCT t{};

@@ -26,7 +26,6 @@ void DbNameFunction(sqlite3_context* pContext, int, sqlite3_value**) {
   sqlite3_result_text(pContext, pName->c_str(), static_cast<int>(pName->size()), SQLITE_TRANSIENT);
 }
 
-
 int BindBlob(sqlite3_stmt* pStmt, int iIndex, const TBytes& aBytes) {
   // An empty blob stays an empty blob; binding a null pointer would store NULL.
   if (aBytes.empty()) return sqlite3_bind_zeroblob(pStmt, iIndex, 0);
@@ -46,12 +45,14 @@ int BindValue(sqlite3_stmt* pStmt, int iIndex, const TSqlParam& param) {
     case TVariant::Kind::Float: return sqlite3_bind_double(pStmt, iIndex, v.AsFloat());
     case TVariant::Kind::DateTime: {
       const std::string sIso = FormatIsoDateTime(v.AsDateTime());
-      return sqlite3_bind_text(pStmt, iIndex, sIso.c_str(), static_cast<int>(sIso.size()), SQLITE_TRANSIENT);
+      return sqlite3_bind_text(pStmt, iIndex, sIso.c_str(), static_cast<int>(sIso.size()),
+                               SQLITE_TRANSIENT);
     }
     case TVariant::Kind::Bytes: return BindBlob(pStmt, iIndex, v.AsBytes());
     case TVariant::Kind::String: {
       const std::string sUtf8 = ToUtf8(v.AsString());
-      return sqlite3_bind_text64(pStmt, iIndex, sUtf8.data(), sUtf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return sqlite3_bind_text64(pStmt, iIndex, sUtf8.data(), sUtf8.size(), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
     }
   }
   return SQLITE_MISUSE;
@@ -59,7 +60,8 @@ int BindValue(sqlite3_stmt* pStmt, int iIndex, const TSqlParam& param) {
 
 // Binds every ":NAME" of the statement; a marker without a value is an error rather than a
 // silent NULL.
-void BindParams(sqlite3* pDb, sqlite3_stmt* pStmt, const std::vector<TSqlParam>& aParams, int iBusyTimeoutMs) {
+void BindParams(sqlite3* pDb, sqlite3_stmt* pStmt, const std::vector<TSqlParam>& aParams,
+                int iBusyTimeoutMs) {
   const int iCount = sqlite3_bind_parameter_count(pStmt);
   for (int i = 1; i <= iCount; ++i) {
     const char* pName = sqlite3_bind_parameter_name(pStmt, i);
@@ -68,7 +70,8 @@ void BindParams(sqlite3* pDb, sqlite3_stmt* pStmt, const std::vector<TSqlParam>&
     for (const TSqlParam& param : aParams)
       if (!sName.empty() && SameText(param.sName, sName)) pParam = &param;
     if (pParam == nullptr)
-      throw EDatabaseError("No value given for parameter " + (pName ? Cp1252(pName) : "?" + std::to_string(i)) +
+      throw EDatabaseError("No value given for parameter " +
+                               (pName ? Cp1252(pName) : "?" + std::to_string(i)) +
                                "; pass it by name without the leading ':'",
                            SQLITE_RANGE, SqliteSqlState(SQLITE_RANGE));
     const int iRc = BindValue(pStmt, i, *pParam);
@@ -80,7 +83,8 @@ void BindParams(sqlite3* pDb, sqlite3_stmt* pStmt, const std::vector<TSqlParam>&
 // stands (most statements are), so that it is not copied byte by byte; sBuffer holds a
 // converted text.
 const std::string& Utf8Text(const std::string& s1252, std::string& sBuffer) {
-  if (std::all_of(s1252.begin(), s1252.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (std::all_of(s1252.begin(), s1252.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return s1252;
   sBuffer = ToUtf8(s1252);
   return sBuffer;
@@ -116,30 +120,32 @@ TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
   const std::string sFileUtf8 = ToUtf8(params.sDatabaseFile);
   // A name that starts with "file:" is an SQLite URI (file:demo.db?mode=ro opens the file
   // read-only); asked for explicitly, so that it does not depend on how the library was built.
-  const int iFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI |
-                     (params.bCreateDatabase ? SQLITE_OPEN_CREATE : 0);
+  const int iFlags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (params.bCreateDatabase ? SQLITE_OPEN_CREATE : 0);
   int iRc = sqlite3_open_v2(sFileUtf8.c_str(), &m_pDb, iFlags, nullptr);
   if (iRc != SQLITE_OK) {
     EDatabaseError error = SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
     sqlite3_close_v2(m_pDb);
     m_pDb = nullptr;
-    throw EDatabaseError(error.Message() + ": " + params.sDatabaseFile, error.NativeCode(), error.SqlState());
+    throw EDatabaseError(error.Message() + ": " + params.sDatabaseFile, error.NativeCode(),
+                         error.SqlState());
   }
   if (!params.bCreateDatabase && IsEmptyFile(sqlite3_db_filename(m_pDb, "main"))) {
     // SQLite would take an empty file for a new database and make one of it; for a program
     // that expects its tables that is no database, as a missing file is none.
     Close();
-    throw EDatabaseError("unable to open database file: the file is empty (0 bytes) and holds no "
-                         "database; give the right file or create one with dbinit: " +
-                             params.sDatabaseFile,
-                         SQLITE_CANTOPEN, SqliteSqlState(SQLITE_CANTOPEN));
+    throw EDatabaseError(
+        "unable to open database file: the file is empty (0 bytes) and holds no "
+        "database; give the right file or create one with dbinit: " +
+            params.sDatabaseFile,
+        SQLITE_CANTOPEN, SqliteSqlState(SQLITE_CANTOPEN));
   }
   sqlite3_extended_result_codes(m_pDb, 1);
   sqlite3_busy_timeout(m_pDb, m_iBusyTimeoutMs);
   auto pName = std::make_unique<std::string>(std::filesystem::path(sFileUtf8).stem().string());
-  iRc = sqlite3_create_function_v2(
-      m_pDb, "DB_NAME", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, pName.get(), DbNameFunction, nullptr,
-      nullptr, [](void* p) { delete static_cast<std::string*>(p); });
+  iRc = sqlite3_create_function_v2(m_pDb, "DB_NAME", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   pName.get(), DbNameFunction, nullptr, nullptr,
+                                   [](void* p) { delete static_cast<std::string*>(p); });
   if (iRc != SQLITE_OK) {
     EDatabaseError error = SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
     Close();
@@ -170,7 +176,8 @@ void TSqliteConnection::Close() {
 
 sqlite3* TSqliteConnection::Db() const {
   if (m_pDb == nullptr)
-    throw EDatabaseError("The database connection is closed; connect again before using it", 0, "08003");
+    throw EDatabaseError("The database connection is closed; connect again before using it", 0,
+                         "08003");
   return m_pDb;
 }
 
@@ -179,8 +186,7 @@ void TSqliteConnection::RunPlain(const char* pSql) {
   int iRc = sqlite3_prepare_v2(Db(), pSql, -1, &pStmt, nullptr);
   TStmtPtr stmt(pStmt);
   if (iRc != SQLITE_OK) throw SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
-  while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {
-  }
+  while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {}
   if (iRc != SQLITE_DONE) throw SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
 }
 
@@ -190,7 +196,8 @@ std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
   const std::string sUtf8 = ToUtf8(sSql);
   sqlite3_stmt* pStmt = nullptr;
   const char* pTail = nullptr;
-  const int iRc = sqlite3_prepare_v2(pDb, sUtf8.c_str(), static_cast<int>(sUtf8.size()), &pStmt, &pTail);
+  const int iRc =
+      sqlite3_prepare_v2(pDb, sUtf8.c_str(), static_cast<int>(sUtf8.size()), &pStmt, &pTail);
   TStmtPtr stmt(pStmt);
   if (iRc != SQLITE_OK) throw SqliteError(pDb, iRc, m_iBusyTimeoutMs);
   if (pStmt == nullptr)
@@ -226,8 +233,7 @@ int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TS
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE through any other
     // statement; only a statement that changed the total changed rows itself.
     const int64_t iTotalBefore = sqlite3_total_changes64(pDb);
-    while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {
-    }
+    while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {}
     if (iRc != SQLITE_DONE) throw SqliteError(pDb, iRc, m_iBusyTimeoutMs);
     if (sqlite3_total_changes64(pDb) != iTotalBefore) iAffected += sqlite3_changes64(pDb);
   }
@@ -236,14 +242,13 @@ int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TS
 
 void TSqliteConnection::StartTransaction() {
   if (InTransaction())
-    throw EDatabaseError("A transaction is already open on this connection; commit or roll it back first",
-                         SQLITE_MISUSE, "25000");
+    throw EDatabaseError(
+        "A transaction is already open on this connection; commit or roll it back first",
+        SQLITE_MISUSE, "25000");
   RunPlain("BEGIN IMMEDIATE");
 }
 
-void TSqliteConnection::Commit() {
-  RunPlain("COMMIT");
-}
+void TSqliteConnection::Commit() { RunPlain("COMMIT"); }
 
 void TSqliteConnection::Rollback() {
   // SQLite may have rolled back already (some errors end the transaction): nothing is left.

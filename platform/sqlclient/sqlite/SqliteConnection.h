@@ -44,8 +44,8 @@ public:
   std::string ClientName() const override { return "sqlite"; }
 
 private:
-  sqlite3* Db() const;   // EDatabaseError when closed
-  void RunPlain(const char* pSql);   // a fixed statement without result
+  sqlite3* Db() const;              // EDatabaseError when closed
+  void RunPlain(const char* pSql);  // a fixed statement without result
 
   sqlite3* m_pDb = nullptr;
   int m_iBusyTimeoutMs;

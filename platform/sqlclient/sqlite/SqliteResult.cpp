@@ -40,7 +40,8 @@ void TSqliteResult::DescribeColumns() {
     column.sName = Cp1252(sqlite3_column_name(m_pStmt, i));
     const char* pDecl = sqlite3_column_decltype(m_pStmt, i);
     if (!SqliteColumnFromDecl(pDecl ? pDecl : "", column))
-      SqliteColumnFromValue(m_bFirstPending ? sqlite3_column_type(m_pStmt, i) : SQLITE_NULL, column);
+      SqliteColumnFromValue(m_bFirstPending ? sqlite3_column_type(m_pStmt, i) : SQLITE_NULL,
+                            column);
     // NOT NULL of a plain table column; expressions are never required.
     const char* pTable = sqlite3_column_table_name(m_pStmt, i);
     const char* pOrigin = sqlite3_column_origin_name(m_pStmt, i);

@@ -23,7 +23,7 @@ public:
   const TVariant& Value(int iColumn) const override;
 
 private:
-  bool Step();         // true on a row, false at the end; EDatabaseError otherwise
+  bool Step();  // true on a row, false at the end; EDatabaseError otherwise
   void ReadRow();
   void DescribeColumns();
 
@@ -32,6 +32,6 @@ private:
   int m_iBusyTimeoutMs;
   std::vector<TSqlColumn> m_aColumns;
   std::vector<TVariant> m_aRow;
-  bool m_bFirstPending = false;   // the row fetched by the constructor is not handed out yet
+  bool m_bFirstPending = false;  // the row fetched by the constructor is not handed out yet
   bool m_bAtEnd = false;
 };

@@ -37,7 +37,7 @@ bool SqliteColumnFromDecl(const std::string& sDeclType, TSqlColumn& column) {
   column.iSize = column.iPrecision = column.iScale = 0;
   // The order follows SQLite's own affinity rules: INT wins over everything, then text.
   if (Has(sUpper, "INT")) {
-    column.eType = Has(sUpper, "BIGINT") || Has(sUpper, "INT8") ? ftLargeint
+    column.eType = Has(sUpper, "BIGINT") || Has(sUpper, "INT8")        ? ftLargeint
                    : Has(sUpper, "SMALLINT") || Has(sUpper, "TINYINT") ? ftSmallint
                                                                        : ftInteger;
   } else if (Has(sUpper, "CHAR") || Has(sUpper, "CLOB") || Has(sUpper, "TEXT")) {

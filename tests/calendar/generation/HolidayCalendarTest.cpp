@@ -26,7 +26,7 @@
 
 namespace {
 
-class HolidayCalendarTest : public CDbTest {
+class CHolidayCalendarTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
@@ -55,32 +55,36 @@ protected:
   std::vector<std::string> Notices() const {
     std::vector<std::string> asNotices;
     for (const TShownMessage& m : m_Shown.aShown)
-      if (m.sKind == "modeless" || (m.sKind == "modal" && m.iButtonCount < 2)) asNotices.push_back(m.sText);
+      if (m.sKind == "modeless" || (m.sKind == "modal" && m.iButtonCount < 2))
+        asNotices.push_back(m.sText);
     return asNotices;
   }
   int NoticesContaining(const std::string& sPart) const {
     const std::vector<std::string> asNotices = Notices();
-    return static_cast<int>(std::count_if(asNotices.begin(), asNotices.end(), [&](const std::string& s) {
-      return s.find(sPart) != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::count_if(asNotices.begin(), asNotices.end(),
+                      [&](const std::string& s) { return s.find(sPart) != std::string::npos; }));
   }
 
   void Sql(const std::string& sSql) const { OtherConnection()->Execute(sSql); }
   void AddRegion(const std::string& sCode, const std::string& sBez, const char* pszKalender) const {
-    Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values (" + GSqlTextLiteral(sCode) + ", " +
-        GSqlTextLiteral(sBez) + ", '" + pszKalender + "')");
+    Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values (" + GSqlTextLiteral(sCode) +
+        ", " + GSqlTextLiteral(sBez) + ", '" + pszKalender + "')");
   }
   // The first iRows holidays of the rules for that region and year, as another program
   // would have stored them.
   void StoreFirst(const std::string& sCode, int iYear, size_t iRows) const {
     const std::vector<THoliday> aHolidays = GHolidayList(iYear, sCode);
     for (size_t i = 0; i < iRows && i < aHolidays.size(); ++i)
-      Sql(GFeiertageInsertSql(aHolidays[i].dDate, sCode, aHolidays[i].sDayType, aHolidays[i].sName));
+      Sql(GFeiertageInsertSql(aHolidays[i].dDate, sCode, aHolidays[i].sDayType,
+                              aHolidays[i].sName));
   }
   int Rows(const std::string& sCode, int iYear) const {
     return LeadingInt(Scalar(GFeiertageCountSql(iYear, sCode)));
   }
-  int AllRows(const std::string& sCode) const { return LeadingInt(Scalar(GFeiertageCountAllSql(sCode))); }
+  int AllRows(const std::string& sCode) const {
+    return LeadingInt(Scalar(GFeiertageCountAllSql(sCode)));
+  }
   static int RuleCount(const std::string& sCode, int iYear) {
     return static_cast<int>(GHolidayList(iYear, sCode).size());
   }
@@ -88,7 +92,7 @@ protected:
   CRecordedMessages m_Shown;
 };
 
-TEST_F(HolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
+TEST_F(CHolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
   EXPECT_EQ(GFeiertageCountSql(2024, "BA"),
             "select count(DATUM) ANZ from PZKALEND where (DATUM >= '2024-01-01T00:00:00.000') and "
             "(DATUM <= '2024-12-31T00:00:00.000') and (BUNDESLAND = 'BA') ");
@@ -101,7 +105,7 @@ TEST_F(HolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
   EXPECT_EQ(GFeiertageDeleteSql("BA"), "delete from PZKALEND where (BUNDESLAND = 'BA') ");
 }
 
-TEST_F(HolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDeletes) {
+TEST_F(CHolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDeletes) {
   AddRegion("BA", "Bayern", "1");
   AddRegion("NRW", "Nordrhein-Westfalen", "1");
   AddRegion("BG", "Belgien", "0");
@@ -122,7 +126,7 @@ TEST_F(HolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDele
             "F003/Heiligabend");
 }
 
-TEST_F(HolidayCalendarTest, BelowFiveRowsAYearCountsAsMissing) {
+TEST_F(CHolidayCalendarTest, BelowFiveRowsAYearCountsAsMissing) {
   struct TCase {
     size_t iStored;
     bool bGenerated;
@@ -145,7 +149,7 @@ TEST_F(HolidayCalendarTest, BelowFiveRowsAYearCountsAsMissing) {
   EXPECT_EQ(MessagesContaining("PZKALEND"), 0);
 }
 
-TEST_F(HolidayCalendarTest, TheLastDayCountsOnlyAtMidnight) {
+TEST_F(CHolidayCalendarTest, TheLastDayCountsOnlyAtMidnight) {
   AddRegion("ATM", "Mitternacht", "1");
   AddRegion("ATN", "Mittag", "1");
   StoreFirst("ATM", 2026, 4);
@@ -160,21 +164,21 @@ TEST_F(HolidayCalendarTest, TheLastDayCountsOnlyAtMidnight) {
   EXPECT_EQ(Rows("ATN", 2026), RuleCount("ATN", 2026));  // generated again
 }
 
-TEST_F(HolidayCalendarTest, QuestionsAskedWithoutSilenceOrWithForce) {
+TEST_F(CHolidayCalendarTest, QuestionsAskedWithoutSilenceOrWithForce) {
   struct TCase {
     bool bSilent;
     bool bForce;
     int iAnswer;
     size_t iStoredBa;
-    int iExpectedBa;   // -1: the rules' count
+    int iExpectedBa;  // -1: the rules' count
     size_t iQuestions;
   };
   const TCase aCases[] = {
-      {false, false, ID_YES, 0, -1, 1},   // asked, "Ja" generates
-      {false, false, ID_NO, 0, 0, 1},     // asked, "Nein" skips
-      {true, true, ID_NO, 6, 6, 1},       // force asks even in silent mode
-      {true, true, ID_YES, 6, -1, 1},     // and ignores the threshold
-      {false, false, ID_YES, 6, 6, 0},    // a complete year is not asked about
+      {false, false, ID_YES, 0, -1, 1},  // asked, "Ja" generates
+      {false, false, ID_NO, 0, 0, 1},    // asked, "Nein" skips
+      {true, true, ID_NO, 6, 6, 1},      // force asks even in silent mode
+      {true, true, ID_YES, 6, -1, 1},    // and ignores the threshold
+      {false, false, ID_YES, 6, 6, 0},   // a complete year is not asked about
   };
   for (const TCase& c : aCases) {
     Sql("delete from PZBUNDES");
@@ -194,7 +198,7 @@ TEST_F(HolidayCalendarTest, QuestionsAskedWithoutSilenceOrWithForce) {
   }
 }
 
-TEST_F(HolidayCalendarTest, UnwantedCalendarIsDeletedOnlyWhenTheUserAgrees) {
+TEST_F(CHolidayCalendarTest, UnwantedCalendarIsDeletedOnlyWhenTheUserAgrees) {
   for (int iAnswer : {ID_NO, ID_YES}) {
     Sql("delete from PZBUNDES");
     Sql("delete from PZKALEND");
@@ -207,12 +211,12 @@ TEST_F(HolidayCalendarTest, UnwantedCalendarIsDeletedOnlyWhenTheUserAgrees) {
     SysFeiertageJahr(2024, false, false);
 
     EXPECT_EQ(AllRows("BG"), iAnswer == ID_YES ? 0 : 7);
-    ASSERT_EQ(Asked().size(), 1u) << Asked().back();   // NL has no rows: not asked
+    ASSERT_EQ(Asked().size(), 1u) << Asked().back();  // NL has no rows: not asked
     EXPECT_EQ(Asked()[0], Cp1252("Feiertagskalender für das Bundesland Belgien löschen?"));
   }
 }
 
-TEST_F(HolidayCalendarTest, NoFeiertageSwitchesEverythingOff) {
+TEST_F(CHolidayCalendarTest, NoFeiertageSwitchesEverythingOff) {
   Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, "
       "'2000-01-01T00:00:00.000')");
   // Were the region list opened, the missing table would be reported and end the call.
@@ -223,10 +227,11 @@ TEST_F(HolidayCalendarTest, NoFeiertageSwitchesEverythingOff) {
   EXPECT_TRUE(m_aMessages.empty());
 }
 
-TEST_F(HolidayCalendarTest, QuotesInRegionCodesAndNamesArriveIntact) {
+TEST_F(CHolidayCalendarTest, QuotesInRegionCodesAndNamesArriveIntact) {
   AddRegion("O'B", "Region O'Brien", "1");
   const std::string sName = "St. Patrick's Day";
-  ASSERT_EQ(GSqlExec(GFeiertageInsertSql(EncodeDate(2025, 3, 17), "O'B", "F001", sName), true, true), 1);
+  ASSERT_EQ(
+      GSqlExec(GFeiertageInsertSql(EncodeDate(2025, 3, 17), "O'B", "F001", sName), true, true), 1);
 
   SysFeiertageJahr(2025, true, false);
 
@@ -236,7 +241,7 @@ TEST_F(HolidayCalendarTest, QuotesInRegionCodesAndNamesArriveIntact) {
             sName);
 }
 
-TEST_F(HolidayCalendarTest, CheckCoversTheYearBeforeThisAndTheNext) {
+TEST_F(CHolidayCalendarTest, CheckCoversTheYearBeforeThisAndTheNext) {
   SetClock([] { return EncodeDate(2030, 6, 15) + EncodeTime(10, 0, 0, 0); });
   AddRegion("BW", "Baden-Württemberg", "1");
 
@@ -254,7 +259,7 @@ TEST_F(HolidayCalendarTest, CheckCoversTheYearBeforeThisAndTheNext) {
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), sBefore);
 }
 
-TEST_F(HolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
+TEST_F(CHolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
   AddRegion("BA", "Bayern", "1");
   // The region list, the count and the configuration read pass; the inserts do not.
   SetSqlFailAfter(6);
@@ -277,7 +282,7 @@ TEST_F(HolidayCalendarTest, LostDatabaseDuringInsertsEndsTheProgram) {
 // A row the database refuses for another reason than being there already (a trigger stands in
 // for a full disk or a read-only file) rolls its region-year back whole and is counted; the
 // other regions and years are written, and a later run completes the year.
-TEST_F(HolidayCalendarTest, AYearIsWrittenWholeOrNotAtAllAndRefusedRowsAreCounted) {
+TEST_F(CHolidayCalendarTest, AYearIsWrittenWholeOrNotAtAllAndRefusedRowsAreCounted) {
   AddRegion("BA", "Bayern", "1");
   AddRegion("NRW", "Nordrhein-Westfalen", "1");
   AddRegion("R4", "Region mit vier Zeilen", "1");
@@ -301,7 +306,7 @@ TEST_F(HolidayCalendarTest, AYearIsWrittenWholeOrNotAtAllAndRefusedRowsAreCounte
   EXPECT_EQ(Rows("BA", 2028), RuleCount("BA", 2028));
 }
 
-TEST_F(HolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
+TEST_F(CHolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
   SetClock([] { return EncodeDate(2030, 6, 15); });
   AddRegion("BW", "Baden-Württemberg", "1");
   Sql("create trigger REFUSE before insert on PZKALEND when strftime('%Y', new.DATUM) = '2031' "

@@ -11,10 +11,9 @@ struct TEasterCase {
 
 // Dates of the Gregorian computus as published in Easter tables.
 const TEasterCase EASTER_CASES[] = {
-    {1, 4, 1},      {1583, 4, 10}, {1600, 4, 2},  {1818, 3, 22}, {1893, 4, 2},
-    {1894, 3, 25},  {1943, 4, 25}, {2000, 4, 23}, {2024, 3, 31}, {2038, 4, 25},
-    {2049, 4, 18},  {2076, 4, 19}, {2203, 4, 3},  {2204, 4, 22}, {2285, 3, 22},
-    {9999, 3, 28},
+    {1, 4, 1},     {1583, 4, 10}, {1600, 4, 2},  {1818, 3, 22}, {1893, 4, 2},  {1894, 3, 25},
+    {1943, 4, 25}, {2000, 4, 23}, {2024, 3, 31}, {2038, 4, 25}, {2049, 4, 18}, {2076, 4, 19},
+    {2203, 4, 3},  {2204, 4, 22}, {2285, 3, 22}, {9999, 3, 28},
 };
 
 TEST(Easter, KnownYears) {
@@ -31,10 +30,24 @@ void RuleFormulaEaster(int y, int& iMonth, int& iDay) {
   const int a = y % 19;
   const int d = (19 * a + 24) % 30;
   const int e = ((y / 100 + 6 * d - y - y / 4 - y / 400 + 4) % 7 + 7) % 7;
-  if (d == 29 && e == 6) { iMonth = 4; iDay = 19; return; }
-  if (d == 28 && e == 6 && a > 10) { iMonth = 4; iDay = 18; return; }
+  if (d == 29 && e == 6) {
+    iMonth = 4;
+    iDay = 19;
+    return;
+  }
+  if (d == 28 && e == 6 && a > 10) {
+    iMonth = 4;
+    iDay = 18;
+    return;
+  }
   const int s = d + e + 22;
-  if (s <= 31) { iMonth = 3; iDay = s; } else { iMonth = 4; iDay = s - 31; }
+  if (s <= 31) {
+    iMonth = 3;
+    iDay = s;
+  } else {
+    iMonth = 4;
+    iDay = s - 31;
+  }
 }
 
 TEST(Easter, AgreesWithRuleFormulaWhereItHolds) {

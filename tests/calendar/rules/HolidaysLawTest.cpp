@@ -19,8 +19,8 @@ std::string Iso(TDateTime d) { return FormatDateTime("yyyy-mm-dd", d); }
 struct TLawCase {
   const char* pszRegion;
   int iYear;
-  const char* pszName;     // UTF-8
-  const char* pszDate;     // nullptr: no holiday of that name in that year
+  const char* pszName;  // UTF-8
+  const char* pszDate;  // nullptr: no holiday of that name in that year
   const char* pszDayType;
 };
 
@@ -98,8 +98,8 @@ TEST(HolidaysLaw, EveryChangeAtItsBoundaryYears) {
       {"IT", 2026, "Hl. Franz von Assisi", "2026-10-04", "F002"},
   };
   for (const TLawCase& c : aCases) {
-    const std::string sWhat = std::string(c.pszRegion) + " " + std::to_string(c.iYear) + " " +
-                              c.pszName;
+    const std::string sWhat =
+        std::string(c.pszRegion) + " " + std::to_string(c.iYear) + " " + c.pszName;
     std::vector<const THoliday*> aFound;
     const std::vector<THoliday> aList = GHolidayLawList(c.iYear, c.pszRegion);
     for (const THoliday& day : aList)
@@ -153,10 +153,9 @@ TEST(HolidaysLaw, DateOrderAndTheMostHolidays) {
     for (int iYear = 1900; iYear <= 2200; ++iYear) {
       const std::vector<THoliday> aList = GHolidayLawList(iYear, sRegion);
       nMost = std::max(nMost, aList.size());
-      EXPECT_TRUE(std::is_sorted(aList.begin(), aList.end(),
-                                 [](const THoliday& a, const THoliday& b) {
-                                   return a.dDate < b.dDate;
-                                 }))
+      EXPECT_TRUE(
+          std::is_sorted(aList.begin(), aList.end(),
+                         [](const THoliday& a, const THoliday& b) { return a.dDate < b.dDate; }))
           << sRegion << " " << iYear;
     }
   EXPECT_EQ(nMost, static_cast<size_t>(HOLIDAYS_LAW_MAX));

@@ -28,6 +28,7 @@ const std::vector<int> BASE = {1, 4, 5, 6, 9, 14, 15, 16, 28, 39, 40, 41, 42};
 
 // The list of every region, as the rule book states it.
 TEST(Holidays, RulesPerRegion) {
+  // clang-format off
   const std::map<std::string, std::vector<int>> aExpected = {
       {"B", BASE}, {"HB", BASE}, {"HH", BASE}, {"N", BASE}, {"XYZ", BASE},
       {"BA", Plus(BASE, {2, 17, 33})}, {"BW", Plus(BASE, {2, 17, 33})},
@@ -51,6 +52,7 @@ TEST(Holidays, RulesPerRegion) {
       {"PO", {1, 4, 5, 7, 9, 15, 17, 20, 25, 29, 33, 36, 37, 39, 40, 42}},
       {"IT", {1, 2, 4, 5, 6, 7, 9, 15, 16, 18, 25, 33, 37, 39, 40, 41, 42}},
   };
+  // clang-format on
   for (const std::string& sRegion : GKnownRegions())
     EXPECT_TRUE(aExpected.count(sRegion)) << "no expectation for " << sRegion;
   for (const auto& [sRegion, aRows] : aExpected) {
@@ -67,7 +69,7 @@ TEST(Holidays, CodesAreComparedExactly) {
 
 struct TDayCase {
   const char* pszDate;
-  const char* pszName;   // UTF-8
+  const char* pszName;  // UTF-8
   const char* pszDayType;
 };
 
@@ -130,12 +132,21 @@ TEST(Holidays, RegionalNamesAndOrder) {
     int iRule;
     const char* pszName;
   } aCases[] = {
-      {"CH", 14, "Auffahrt"},         {"CH", 41, "Stefanstag"},  {"LI", 41, "Stefanstag"},
-      {"IT", 41, "Stefanstag"},       {"LI", 26, "Staatsfeiertag"},
-      {"PL", 34, "Unabhängigkeitstag"}, {"F", 34, "Armistice"},  {"BG", 34, "Armistice"},
-      {"DK", 13, "Buss- und Bettag"}, {"DK", 19, "Tag der dän. Verfassung"},
-      {"NL", 8, "Königinnentag"},     {"DK", 3, "Gründonnerstag"}, {"N", 9, "Tag der Arbeit"},
-      {"N", 40, "1. Weihnachtsfeiertag"}, {"N", 41, "2. Weihnachtsfeiertag"},
+      {"CH", 14, "Auffahrt"},
+      {"CH", 41, "Stefanstag"},
+      {"LI", 41, "Stefanstag"},
+      {"IT", 41, "Stefanstag"},
+      {"LI", 26, "Staatsfeiertag"},
+      {"PL", 34, "Unabhängigkeitstag"},
+      {"F", 34, "Armistice"},
+      {"BG", 34, "Armistice"},
+      {"DK", 13, "Buss- und Bettag"},
+      {"DK", 19, "Tag der dän. Verfassung"},
+      {"NL", 8, "Königinnentag"},
+      {"DK", 3, "Gründonnerstag"},
+      {"N", 9, "Tag der Arbeit"},
+      {"N", 40, "1. Weihnachtsfeiertag"},
+      {"N", 41, "2. Weihnachtsfeiertag"},
   };
   for (const TCase& c : aCases) {
     bool bFound = false;
@@ -148,7 +159,7 @@ TEST(Holidays, RegionalNamesAndOrder) {
   }
   const std::vector<THoliday> aEs = GHolidayList(2024, "ES");
   ASSERT_GE(aEs.size(), 4u);
-  EXPECT_EQ(Iso(aEs[aEs.size() - 4].dDate), "2024-12-06");   // row 38 after row 33
+  EXPECT_EQ(Iso(aEs[aEs.size() - 4].dDate), "2024-12-06");  // row 38 after row 33
 }
 
 TEST(Holidays, DayTypeEdgeCases) {
@@ -158,16 +169,16 @@ TEST(Holidays, DayTypeEdgeCases) {
     const char* pszDate;
     const char* pszDayType;
   } aCases[] = {
-      {2023, "N", "2023-01-01", "F001"},    // Neujahr on a Sunday stays F001
-      {2023, "N", "2023-12-24", "F003"},    // Heiligabend on a Sunday
-      {2023, "N", "2023-12-31", "F003"},    // Silvester on a Sunday
-      {2022, "N", "2022-12-25", "F002"},    // 1. Weihnachtsfeiertag on a Sunday
+      {2023, "N", "2023-01-01", "F001"},  // Neujahr on a Sunday stays F001
+      {2023, "N", "2023-12-24", "F003"},  // Heiligabend on a Sunday
+      {2023, "N", "2023-12-31", "F003"},  // Silvester on a Sunday
+      {2022, "N", "2022-12-25", "F002"},  // 1. Weihnachtsfeiertag on a Sunday
       {2022, "N", "2022-12-26", "F001"},
       {2020, "NRW", "2020-11-01", "F002"},  // Allerheiligen on a Sunday
       {2049, "N", "2049-04-18", "F002"},    // Easter on 18 April
       {2049, "N", "2049-04-16", "F001"},
-      {2076, "N", "2076-04-19", "F002"},    // Easter on 19 April
-      {2023, "S", "2023-11-22", "F001"},    // Buss- und Bettag
+      {2076, "N", "2076-04-19", "F002"},  // Easter on 19 April
+      {2023, "S", "2023-11-22", "F001"},  // Buss- und Bettag
       {2024, "S", "2024-11-20", "F001"},
       {2025, "S2", "2025-11-19", "F001"},
       {2032, "S", "2032-11-17", "F001"},

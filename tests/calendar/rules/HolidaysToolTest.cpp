@@ -19,7 +19,7 @@ struct TRun {
   std::string sOut, sErr;
 };
 
-class HolidaysTool : public ::testing::Test {
+class CHolidaysToolTest : public ::testing::Test {
 protected:
   static std::string Slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -45,7 +45,7 @@ protected:
   fs::path m_Dir{m_TempDir.Path()};
 };
 
-TEST_F(HolidaysTool, Bavaria2024InRuleOrder) {
+TEST_F(CHolidaysToolTest, Bavaria2024InRuleOrder) {
   const TRun run = Run("2024 BA");
   EXPECT_EQ(run.iExit, 0);
   EXPECT_EQ(run.sErr, "");
@@ -69,7 +69,7 @@ TEST_F(HolidaysTool, Bavaria2024InRuleOrder) {
 }
 
 // By the law of the year: in date order, with Berlin's Frauentag (a Sunday in 2026).
-TEST_F(HolidaysTool, LawOfTheYearForBerlin2026) {
+TEST_F(CHolidaysToolTest, LawOfTheYearForBerlin2026) {
   const TRun run = Run("--law 2026 B");
   EXPECT_EQ(run.iExit, 0);
   EXPECT_EQ(run.sErr, "");
@@ -92,7 +92,7 @@ TEST_F(HolidaysTool, LawOfTheYearForBerlin2026) {
   EXPECT_EQ(Run("2026 B").sOut.find("03-08"), std::string::npos);
 }
 
-TEST_F(HolidaysTool, LawKnowsSchleswigHolstein) {
+TEST_F(CHolidaysToolTest, LawKnowsSchleswigHolstein) {
   const TRun law = Run("--law 2018 SH");
   EXPECT_EQ(law.iExit, 0);
   EXPECT_EQ(law.sErr, "");
@@ -102,7 +102,7 @@ TEST_F(HolidaysTool, LawKnowsSchleswigHolstein) {
   EXPECT_EQ(book.sOut.find("Reformationstag"), std::string::npos);
 }
 
-TEST_F(HolidaysTool, RegionAfterRegion) {
+TEST_F(CHolidaysToolTest, RegionAfterRegion) {
   const TRun run = Run("2025 CH AT");
   EXPECT_EQ(run.iExit, 0);
   const std::string& s = run.sOut;
@@ -113,14 +113,14 @@ TEST_F(HolidaysTool, RegionAfterRegion) {
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 12 + 17);
 }
 
-TEST_F(HolidaysTool, UnknownCodeGetsBaseSetWithANote) {
+TEST_F(CHolidaysToolTest, UnknownCodeGetsBaseSetWithANote) {
   const TRun run = Run("2024 ba");
   EXPECT_EQ(run.iExit, 0);
   EXPECT_EQ(std::count(run.sOut.begin(), run.sOut.end(), '\n'), 13);
   EXPECT_NE(run.sErr.find("'ba'"), std::string::npos);
 }
 
-TEST_F(HolidaysTool, BadArgumentsGiveUsageAndExitCode2) {
+TEST_F(CHolidaysToolTest, BadArgumentsGiveUsageAndExitCode2) {
   for (const char* pszArgs : {"", "2024", "0 BA", "10000 BA", "abc BA", "2024x BA", "-1 BA",
                               "'' BA", "2024 ''", "2024 'B;A'", "2024 BA 'x;y'", "--law",
                               "--law 2026", "2026 --law B", "--law --law 2026 B", "--LAW 2026 B"}) {
@@ -133,7 +133,7 @@ TEST_F(HolidaysTool, BadArgumentsGiveUsageAndExitCode2) {
 
 // Rejected arguments are echoed with their control characters as blanks, so an escape
 // sequence in them cannot act on the terminal.
-TEST_F(HolidaysTool, RejectedArgumentsAreEchoedWithoutControlCharacters) {
+TEST_F(CHolidaysToolTest, RejectedArgumentsAreEchoedWithoutControlCharacters) {
   const TRun region = Run("2024 \"$(printf 'B\\033[2J\\007A')\"");
   EXPECT_EQ(region.iExit, 2);
   EXPECT_NE(region.sErr.find("bad REGION 'B [2J A'"), std::string::npos) << region.sErr;

@@ -13,25 +13,28 @@
 
 namespace {
 
-class HostFiles : public TLogDirTest {};
+class CHostFilesTest : public TLogDirTest {};
 
 using ::testing::HasSubstr;
 
 }  // namespace
 
-TEST_F(HostFiles, ReadLineAcceptsEveryLineEnd) {
-  struct TCase { std::string sContent; std::vector<std::pair<int, std::string>> vLines; };
-  for (const TCase& c : std::vector<TCase>{
-           {"a\r\nbc\r\n", {{1, "a"}, {2, "bc"}}},
-           {"a\nbc\n", {{1, "a"}, {2, "bc"}}},
-           {"a\rbc\r", {{1, "a"}, {2, "bc"}}},
-           {"a\n\rb", {{1, "a"}, {1, "b"}}},          // LF CR is one line end
-           {"a\n\nb", {{1, "a"}, {1, "b"}}},          // so is LF LF: the empty line goes
-           {"a\r\n\r\nb", {{1, "a"}, {0, ""}, {1, "b"}}},
-           {"last", {{4, "last"}}},                   // last line without a line end
-           {"\r\r\r", {{0, ""}, {0, ""}}},
-           {"\xE4\xF6\xFC", {{3, "\xE4\xF6\xFC"}}},
-           {"", {}}}) {
+TEST_F(CHostFilesTest, ReadLineAcceptsEveryLineEnd) {
+  struct TCase {
+    std::string sContent;
+    std::vector<std::pair<int, std::string>> vLines;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{"a\r\nbc\r\n", {{1, "a"}, {2, "bc"}}},
+                          {"a\nbc\n", {{1, "a"}, {2, "bc"}}},
+                          {"a\rbc\r", {{1, "a"}, {2, "bc"}}},
+                          {"a\n\rb", {{1, "a"}, {1, "b"}}},  // LF CR is one line end
+                          {"a\n\nb", {{1, "a"}, {1, "b"}}},  // so is LF LF: the empty line goes
+                          {"a\r\n\r\nb", {{1, "a"}, {0, ""}, {1, "b"}}},
+                          {"last", {{4, "last"}}},  // last line without a line end
+                          {"\r\r\r", {{0, ""}, {0, ""}}},
+                          {"\xE4\xF6\xFC", {{3, "\xE4\xF6\xFC"}}},
+                          {"", {}}}) {
     WriteAll(m_Dir / "t.txt", c.sContent);
     std::FILE* pFile = std::fopen((m_Dir / "t.txt").c_str(), "rb");
     ASSERT_NE(pFile, nullptr);
@@ -47,44 +50,48 @@ TEST_F(HostFiles, ReadLineAcceptsEveryLineEnd) {
   }
 }
 
-TEST_F(HostFiles, CopyFile) {
+TEST_F(CHostFilesTest, CopyFile) {
   WriteAll(m_Dir / "src.txt", "Inhalt\r\n");
   WriteAll(m_Dir / "old.txt", "alt");
   EXPECT_NE(GCopyFile("src.txt", "new.txt"), 0);
-  EXPECT_NE(GCopyFile("src.txt", "old.txt"), 0);   // replaces
+  EXPECT_NE(GCopyFile("src.txt", "old.txt"), 0);  // replaces
   EXPECT_EQ(ReadAll(m_Dir / "new.txt"), "Inhalt\r\n");
   EXPECT_EQ(ReadAll(m_Dir / "old.txt"), "Inhalt\r\n");
-  EXPECT_EQ(GCopyFile("missing.txt", "missing.txt"), 1);   // same name: nothing is done
+  EXPECT_EQ(GCopyFile("missing.txt", "missing.txt"), 1);  // same name: nothing is done
   EXPECT_FALSE(fs::exists(m_Dir / "missing.txt"));
   EXPECT_TRUE(m_Shown.BoxTexts().empty());
 
   EXPECT_EQ(GCopyFile("src.txt", "nodir/x.txt"), 0);
   ASSERT_EQ(m_Shown.BoxTexts().size(), 2u);
-  EXPECT_THAT(m_Shown.BoxTexts()[0], HasSubstr("CopyFile fehlgeschlagen: src.txt nach nodir/x.txt"));
-  EXPECT_THAT(m_Shown.BoxTexts()[1], HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));  // ENOENT
+  EXPECT_THAT(m_Shown.BoxTexts()[0],
+              HasSubstr("CopyFile fehlgeschlagen: src.txt nach nodir/x.txt"));
+  EXPECT_THAT(m_Shown.BoxTexts()[1],
+              HasSubstr("Windows-Fehlermeldung: " + OsErrorText(2)));  // ENOENT
   EXPECT_FALSE(fs::exists(m_Dir / "nodir"));
 }
 
-TEST_F(HostFiles, FindFile) {
+TEST_F(CHostFilesTest, FindFile) {
   WriteAll(m_Dir / "Alpha.txt", "");
   WriteAll(m_Dir / "beta.txt", "");
   WriteAll(m_Dir / ".hidden.cfg", "");
   fs::create_directories(m_Dir / "gamma.d/sub");
   WriteAll(m_Dir / "gamma.d/sub/inner.x", "");
-  struct TCase { std::string sPattern, sExpected; };
-  for (const TCase& c : std::vector<TCase>{
-           {"*.txt", "Alpha.txt"},
-           {"alpha.TXT", "Alpha.txt"},          // names match without regard to case
-           {"BETA.txt", "beta.txt"},
-           {"*.d", "gamma.d"},                  // directories count
-           {"*.cfg", ".hidden.cfg"},            // hidden names count
-           {"gamma.d/sub/*.x", "inner.x"},      // the name comes without its directory
-           {"nothing*", ""},
-           {"nodir/*", ""}})
+  struct TCase {
+    std::string sPattern, sExpected;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{"*.txt", "Alpha.txt"},
+                          {"alpha.TXT", "Alpha.txt"},  // names match without regard to case
+                          {"BETA.txt", "beta.txt"},
+                          {"*.d", "gamma.d"},              // directories count
+                          {"*.cfg", ".hidden.cfg"},        // hidden names count
+                          {"gamma.d/sub/*.x", "inner.x"},  // the name comes without its directory
+                          {"nothing*", ""},
+                          {"nodir/*", ""}})
     EXPECT_EQ(GFindFile(c.sPattern), c.sExpected) << c.sPattern;
 }
 
-TEST_F(HostFiles, WindowsErrorTextIsTheSystemsOwn) {
+TEST_F(CHostFilesTest, WindowsErrorTextIsTheSystemsOwn) {
   EXPECT_EQ(GWindowsErrorText(false, 2), OsErrorText(2));
   EXPECT_FALSE(GWindowsErrorText(false, 13).empty());
   EXPECT_TRUE(m_Shown.BoxTexts().empty());

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "common/Globals.h"
-#include "log/HostServices.h"
 #include "common/Translation.h"
 #include "log/GlobalMessageBox.h"
+#include "log/HostServices.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Host.h"
@@ -16,11 +16,11 @@
 
 namespace {
 
-class HostInit : public TLogDirTest {};
+class CHostInitTest : public TLogDirTest {};
 
 }  // namespace
 
-TEST_F(HostInit, RecordsStartDirAndComputerName) {
+TEST_F(CHostInitTest, RecordsStartDirAndComputerName) {
   g_slTranslation.Add("alt=old");
   g_slLanguages.Add("Deutsch");
   g_sComputerName.clear();

@@ -42,10 +42,10 @@ TEST(Password, BuiltInKeyAndDefaultPassword) {
 // Values written by this build must stay readable by later ones: pinned results, worked out
 // with an independent model of the scrambler.
 TEST(Password, StoredValuesStayReadable) {
-  const std::string sKey = Cp1252(
-      "Vq7#Lm2$Zx9!Rt4%Kp8&Wn3*Hd6(Jf1)Gs5-Bc0=Ye_§Qa[Xu]Oi{Ev}Tl;Mr:Pz,Nw.Äk?/");
+  const std::string sKey =
+      Cp1252("Vq7#Lm2$Zx9!Rt4%Kp8&Wn3*Hd6(Jf1)Gs5-Bc0=Ye_§Qa[Xu]Oi{Ev}Tl;Mr:Pz,Nw.Äk?/");
   struct TCase {
-    const char* pszText;   // UTF-8
+    const char* pszText;  // UTF-8
     int iNumber;
     const char* pszHex;
   } aCases[] = {
@@ -63,11 +63,16 @@ TEST(Password, StoredValuesStayReadable) {
 }
 
 TEST(Password, EncodeDecodeRoundTrips) {
-  const std::vector<std::string> asTexts = {
-      "a", "Geheim123", Cp1252("Müller € ß ÿ"), AllCodesFrom32(), std::string(300, 'x'),
-      std::string(1, '\xFF'), " "};
-  const std::vector<std::string> asKeys = {Cp1252("Vq7#Lm2$Zx9!Rt4%Kp8&Wn3*Hd6(Jf1)Gs5-Bc0=Ye_§Qa[Xu]Oi{Ev}Tl;Mr:Pz,Nw.Äk?/"),
-                                           "k", Cp1252("äöü€"), "", std::string(5, '\x01')};
+  const std::vector<std::string> asTexts = {"a",
+                                            "Geheim123",
+                                            Cp1252("Müller € ß ÿ"),
+                                            AllCodesFrom32(),
+                                            std::string(300, 'x'),
+                                            std::string(1, '\xFF'),
+                                            " "};
+  const std::vector<std::string> asKeys = {
+      Cp1252("Vq7#Lm2$Zx9!Rt4%Kp8&Wn3*Hd6(Jf1)Gs5-Bc0=Ye_§Qa[Xu]Oi{Ev}Tl;Mr:Pz,Nw.Äk?/"), "k",
+      Cp1252("äöü€"), "", std::string(5, '\x01')};
   const int aiNumbers[] = {0, 1, -1, 976, 977, -977, 12345, -4711, INT_MAX, INT_MIN};
   for (const std::string& sText : asTexts)
     for (const std::string& sKey : asKeys)
@@ -127,14 +132,18 @@ TEST(EncodePassword, WhatTakesPart) {
       {"u", "", "u", std::string(16, '\x7F'), true},
       {"u", "abc", "u", "abd", false},
       // codes below 32 count as blanks
-      {"u", std::string("a\x01" "b"), "u", "a b", true},
+      {"u",
+       std::string("a\x01"
+                   "b"),
+       "u", "a b", true},
       {"u", "pw", "v", "pw", false},
       {"", "pw", "", "pw", true},
       {"", "pw", std::string(1, '\0'), "pw", true},
   };
   for (const TCase& c : aCases)
-    EXPECT_EQ(GEncodePassword(c.sUser1, c.sPassword1, K) == GEncodePassword(c.sUser2, c.sPassword2, K),
-              c.bEqual)
+    EXPECT_EQ(
+        GEncodePassword(c.sUser1, c.sPassword1, K) == GEncodePassword(c.sUser2, c.sPassword2, K),
+        c.bEqual)
         << Hex(c.sUser1) << "/" << Hex(c.sPassword1) << " vs " << Hex(c.sUser2) << "/"
         << Hex(c.sPassword2);
 }

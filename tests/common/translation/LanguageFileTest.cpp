@@ -1,7 +1,7 @@
 // Reading the main and user files, and the per-language cache.
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -25,36 +25,35 @@ std::vector<std::string> Languages() {
   return std::vector<std::string>(g_slLanguages.begin(), g_slLanguages.end());
 }
 
-TEST_F(TranslationFileTest, LineEndsCrLfCrLfAndALastLineWithoutEnd) {
-  const std::vector<std::string> lines = {
-      "// Kommentar;mit;Semikolon",
-      "SPRACHE;Deutsch",
-      "SPRACHE;Englisch",
-      "Abbrechen;Abbrechen;Cancel",
-      "Ohne Semikolon",
-      "",
-      Cp1252("Größe;Größe;Size"),
-      "Leer;;",
-      "Gleich;Gleich;Gleich",
-      "Kurz;Kurz",
-      "A=B;A=B;a is b",
-      "Abbrechen;;Abort"};
+TEST_F(CTranslationFileTest, LineEndsCrLfCrLfAndALastLineWithoutEnd) {
+  const std::vector<std::string> lines = {"// Kommentar;mit;Semikolon",
+                                          "SPRACHE;Deutsch",
+                                          "SPRACHE;Englisch",
+                                          "Abbrechen;Abbrechen;Cancel",
+                                          "Ohne Semikolon",
+                                          "",
+                                          Cp1252("Größe;Größe;Size"),
+                                          "Leer;;",
+                                          "Gleich;Gleich;Gleich",
+                                          "Kurz;Kurz",
+                                          "A=B;A=B;a is b",
+                                          "Abbrechen;;Abort"};
   for (const std::string& sEnd : {std::string("\r\n"), std::string("\n"), std::string("\r")}) {
     SCOPED_TRACE("line end " + std::to_string(sEnd.size()) + " " + std::to_string(sEnd[0]));
     std::string sContent;
     for (size_t i = 0; i < lines.size(); ++i)
-      sContent += lines[i] + (i + 1 < lines.size() ? sEnd : "");   // no end after the last
+      sContent += lines[i] + (i + 1 < lines.size() ? sEnd : "");  // no end after the last
     WriteFile("Qalmo.txt", sContent);
     ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 1, false));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
-                                                   "Abbrechen=Abort", Cp1252("Größe=Size"),
-                                                   "A=B=a is b"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch", "Abbrechen=Abort",
+                                        Cp1252("Größe=Size"), "A=B=a is b"}));
     EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "Englisch"}));
     EXPECT_TRUE(m_Shown.aShown.empty());
   }
 }
 
-TEST_F(TranslationFileTest, FieldOfTheLanguageEmptyOrEqualIsNoEntry) {
+TEST_F(CTranslationFileTest, FieldOfTheLanguageEmptyOrEqualIsNoEntry) {
   WriteFile("Qalmo.txt", "Abbrechen;;Cancel\r\nJa;Ja;Yes\r\nNein;Nee;No\r\n");
   ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 0, false));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Nein=Nee"}));
@@ -64,41 +63,42 @@ TEST_F(TranslationFileTest, FieldOfTheLanguageEmptyOrEqualIsNoEntry) {
   EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(TranslationFileTest, MergeReplacesAndAppendsAndIgnoresLanguageLines) {
+TEST_F(CTranslationFileTest, MergeReplacesAndAppendsAndIgnoresLanguageLines) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\nNein;Nein;No\r\n");
   WriteFile("Qalmouser.txt", "SPRACHE;Klingonisch\r\nJa;Ja;Yep\r\nneu;neu;new\r\n");
   ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 1, false));
   ASSERT_TRUE(GReadLanguageFile("Qalmouser.txt", 1, true));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
-                                                 "Ja=Yep", "Nein=No", "neu=new"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch", "Ja=Yep",
+                                                 "Nein=No", "neu=new"}));
   EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "Englisch"}));
 }
 
-TEST_F(TranslationFileTest, ParentDirectoryAndCaseOfTheName) {
+TEST_F(CTranslationFileTest, ParentDirectoryAndCaseOfTheName) {
   std::ofstream(m_dir.File("qalmo.txt"), std::ios::binary) << "Ja;Yes\r\n";
   ASSERT_TRUE(GReadLanguageFile("Qalmo.txt", 0, false));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Ja=Yes"}));
 }
 
-TEST_F(TranslationFileTest, UnreadableFileIsReportedAndChangesNothing) {
+TEST_F(CTranslationFileTest, UnreadableFileIsReportedAndChangesNothing) {
   g_slTranslation.Add("Ja=Yes");
-  fs::create_directory(File("Qalmo.txt"));   // a name that cannot be read as a file
+  fs::create_directory(File("Qalmo.txt"));  // a name that cannot be read as a file
   EXPECT_FALSE(GReadLanguageFile("Qalmo.txt", 0, false));
   EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, false));
   EXPECT_FALSE(GReadLanguageFile("Fehlt.txt", 0, true));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Ja=Yes"}));
   ASSERT_EQ(m_Shown.aShown.size(), 2u) << "merge mode stays silent";
-  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmo.txt")))
+  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(
+      Cp1252("Datei kann nicht geöffnet werden! Name: Qalmo.txt")))
       << m_Shown.aShown[0].sText;
   EXPECT_TRUE(m_Shown.aShown[1].sText.ends_with("Name: Fehlt.txt")) << m_Shown.aShown[1].sText;
 }
 
-TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
+TEST_F(CTranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\n");
   WriteFile("Qalmouser.txt", "Nein;Nein;No\r\n");
   GLoadLanguage("Qalmo.txt", 1);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
-                                                 "Ja=Yes", "Nein=No"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch", "Ja=Yes",
+                                                 "Nein=No"}));
   EXPECT_EQ(ReadFile("qalmocache1.txt"),
             "SPRACHE0=Deutsch\r\nSPRACHE1=Englisch\r\nJa=Yes\r\nNein=No\r\n");
 
@@ -108,24 +108,25 @@ TEST_F(TranslationFileTest, LoadBuildsTheCacheAndUsesItWhileItIsNewest) {
   SetAge("Qalmouser.txt", 100);
   g_slTranslation.Clear();
   GLoadLanguage("Qalmo.txt", 1);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=English",
-                                                 "Ja=Aye"}));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=English", "Ja=Aye"}));
   EXPECT_EQ(Languages(), (std::vector<std::string>{"Deutsch", "English"}));
 
   // A newer user file makes it stale.
   SetAge("qalmocache1.txt", 50);
   WriteFile("Qalmouser.txt", "Nein;Nein;No\r\n");
   GLoadLanguage("Qalmo.txt", 1);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch",
-                                                 "Ja=Yes", "Nein=No"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "SPRACHE1=Englisch", "Ja=Yes",
+                                                 "Nein=No"}));
   EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
 // A cache write that fails half-way (here: the process's file size limit, as a full disk would)
 // leaves no cache at all rather than a short one that later starts would take as complete.
-TEST_F(TranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
+TEST_F(CTranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
   std::string sMain = "SPRACHE;Deutsch\r\n";
-  for (int i = 0; i < 200; ++i) sMain += "Text" + std::to_string(i) + ";Wort" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 200; ++i)
+    sMain += "Text" + std::to_string(i) + ";Wort" + std::to_string(i) + "\r\n";
   WriteFile("Qalmo.txt", sMain);
   SetAge("Qalmo.txt", 100);
   {
@@ -142,7 +143,8 @@ TEST_F(TranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
   EXPECT_EQ(Entries().size(), 201u);
   EXPECT_FALSE(std::filesystem::exists(File("qalmocache0.txt")));
   for (const auto& entry : std::filesystem::directory_iterator(m_sStart))
-    EXPECT_EQ(entry.path().filename().string().find("qalmocache"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find("qalmocache"), std::string::npos)
+        << entry.path();
 
   g_slTranslation.Clear();
   GLoadLanguage("Qalmo.txt", 0);
@@ -150,16 +152,17 @@ TEST_F(TranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
   EXPECT_EQ(ReadFile("qalmocache0.txt").size(), g_slTranslation.Text().size());
 }
 
-TEST_F(TranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {
+TEST_F(CTranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {
   WriteFile("qalmocache0.txt", "Ja=Yes\r\n");
   g_slTranslation.Add("alt=old");
   GLoadLanguage("Qalmo.txt", 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"alt=old"}));
   ASSERT_EQ(m_Shown.aShown.size(), 1u);
-  EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with("Die Datei 'qalmo.txt' konnte nicht gefunden werden!"));
+  EXPECT_TRUE(
+      m_Shown.aShown[0].sText.ends_with("Die Datei 'qalmo.txt' konnte nicht gefunden werden!"));
 }
 
-TEST_F(TranslationFileTest, RebuildWithoutMainFileMergesTheUserFileIntoWhatWasThere) {
+TEST_F(CTranslationFileTest, RebuildWithoutMainFileMergesTheUserFileIntoWhatWasThere) {
   WriteFile("Qalmouser.txt", "Ja;Yes\r\n");
   g_slTranslation.Add("alt=old");
   GLoadLanguage("Qalmo.txt", 0);

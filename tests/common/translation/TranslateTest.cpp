@@ -15,12 +15,12 @@ struct TCase {
   std::string sExpected;
 };
 
-class TranslateTest : public ::testing::TestWithParam<TCase> {
+class CTranslateTest : public ::testing::TestWithParam<TCase> {
 protected:
   void SetUp() override {
     g_slTranslation.Clear();
-    for (const char* psz : {"Speichern=Save", "(Speichern)=(Save)", "Abbrechen=Cancel", "Leer=",
-                            "Ja=Yes"})
+    for (const char* psz :
+         {"Speichern=Save", "(Speichern)=(Save)", "Abbrechen=Cancel", "Leer=", "Ja=Yes"})
       g_slTranslation.Add(psz);
     g_slTranslation.Add(Cp1252("Größe=Size"));
     m_slEnglish.Add("Ja=Yes");
@@ -34,7 +34,7 @@ protected:
   TStringList m_slEnglish;
 };
 
-TEST_P(TranslateTest, Table) {
+TEST_P(CTranslateTest, Table) {
   const TCase& c = GetParam();
   EXPECT_EQ(GTranslate(c.sText, c.iList, c.bWordByWord), c.sExpected);
 }
@@ -43,17 +43,15 @@ const std::string k10Marks(10, '!');
 const std::string k8Marks(8, '!');
 
 INSTANTIATE_TEST_SUITE_P(
-    Marks, TranslateTest,
+    Marks, CTranslateTest,
     ::testing::Values(
-        TCase{"Empty", "", -1, false, ""},
-        TCase{"Found", "Speichern", -1, false, "Save"},
+        TCase{"Empty", "", -1, false, ""}, TCase{"Found", "Speichern", -1, false, "Save"},
         TCase{"TrailingMarksKept", "Speichern...", -1, false, "Save..."},
         TCase{"BlanksAreMarks", "  Speichern: ", -1, false, "  Save: "},
         TCase{"BracketsBelongToTheCore", "(Speichern)", -1, false, "(Save)"},
         TCase{"BracketsNotStripped", "(Abbrechen)", -1, false, "(Abbrechen)"},
         TCase{"UmlautIsNoMark", Cp1252("Größe:"), -1, false, "Size:"},
-        TCase{"OtherHighBytesAreMarks", Cp1252("»Speichern«"), -1, false,
-              Cp1252("»Save«")},
+        TCase{"OtherHighBytesAreMarks", Cp1252("»Speichern«"), -1, false, Cp1252("»Save«")},
         TCase{"CaseMatters", "speichern", -1, false, "speichern"},
         TCase{"NotFound", "Fehler:", -1, false, "Fehler:"},
         TCase{"EmptyTranslationIsNone", "Leer", -1, false, "Leer"},

@@ -10,10 +10,10 @@
 #include "common/Translation.h"
 #include "tests/log/messages/MessageTestSupport.h"
 
-class TranslationFileTest : public MessageReportingTest {
+class CTranslationFileTest : public CMessageReportingTest {
 protected:
   void SetUp() override {
-    MessageReportingTest::SetUp();
+    CMessageReportingTest::SetUp();
     Open(MSGBOX_MODELESS);
     // The start directory lies one level down, so that its parent (also searched) is ours too.
     m_sStart = m_dir.File("start");
@@ -31,14 +31,11 @@ protected:
     ss << in.rdbuf();
     return ss.str();
   }
-  bool Exists(const std::string& sName) const {
-    return std::filesystem::exists(File(sName));
-  }
+  bool Exists(const std::string& sName) const { return std::filesystem::exists(File(sName)); }
   // Makes a file iSeconds older than now, so that the order of file times is certain.
   void SetAge(const std::string& sName, int iSeconds) const {
-    std::filesystem::last_write_time(
-        File(sName),
-        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(iSeconds));
+    std::filesystem::last_write_time(File(sName), std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::seconds(iSeconds));
   }
   std::string m_sStart;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUser =
+const std::string USER_FILE_TEXT =
     "// eigene Texte\r\n"
     "SPRACHE;Deutsch\r\n"
     "SPRACHE;Englisch\r\n"
@@ -19,7 +19,7 @@ const std::string kUser =
     "Ja;Ja;Yes;Extra\r\n"
     "Nein;Nein\r\n";
 
-TEST_F(TranslationFileTest, ReplacesTheFieldOfTheLanguage) {
+TEST_F(CTranslationFileTest, ReplacesTheFieldOfTheLanguage) {
   struct TCase {
     std::string sGerman;
     int iLanguage;
@@ -35,17 +35,18 @@ TEST_F(TranslationFileTest, ReplacesTheFieldOfTheLanguage) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.sGerman + " " + std::to_string(c.iLanguage));
     WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
-    WriteFile("Qalmouser.txt", kUser);
+    WriteFile("Qalmouser.txt", USER_FILE_TEXT);
     const std::string sTranslation = c.iLanguage == 0 ? "Jawohl" : "Yep";
     EXPECT_EQ(GSetUserTranslation("Qalmo.txt", c.sGerman, sTranslation, c.iLanguage), 1);
-    EXPECT_EQ(ReadFile("Qalmouser.txt"), "// eigene Texte\r\nSPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n" +
-                                             c.sJaLine + "\r\n" + c.sNeinLine + "\r\n");
+    EXPECT_EQ(ReadFile("Qalmouser.txt"),
+              "// eigene Texte\r\nSPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n" + c.sJaLine + "\r\n" +
+                  c.sNeinLine + "\r\n");
     EXPECT_EQ(ReadFile("Qalmo_tmp.txt"), ReadFile("Qalmouser.txt")) << "the work file stays";
   }
   EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
-TEST_F(TranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueReloaded) {
+TEST_F(CTranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueReloaded) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\n");
   WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
   g_iSprache = 1;
@@ -63,7 +64,7 @@ TEST_F(TranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueRelo
   EXPECT_EQ(GTranslate("Laden"), "Load");
 }
 
-TEST_F(TranslationFileTest, BackupIsTakenOnceBeforeTheFirstChange) {
+TEST_F(CTranslationFileTest, BackupIsTakenOnceBeforeTheFirstChange) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\n");
   WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\nJa;Ja\r\n");
   ASSERT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jo", 0), 1);
@@ -73,19 +74,19 @@ TEST_F(TranslationFileTest, BackupIsTakenOnceBeforeTheFirstChange) {
   EXPECT_EQ(ReadFile("Qalmouser.txt"), "SPRACHE;Deutsch\r\nJa;Jawoll;\r\n");
 }
 
-TEST_F(TranslationFileTest, MissingUserFileDeclinedIsReported) {
+TEST_F(CTranslationFileTest, MissingUserFileDeclinedIsReported) {
   m_Shown.iDefaultAnswer = 7;
   EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1), 0);
   ASSERT_EQ(m_Shown.aShown.size(), 2u);
   EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(
       "Datei kann nicht gefunden werden! Name: Qalmouser.txt\r\nSoll eine neue erzeugt werden?"))
       << m_Shown.aShown[0].sText;
-  EXPECT_TRUE(
-      m_Shown.aShown[1].sText.ends_with(Cp1252("Datei kann nicht geöffnet werden! Name: Qalmouser.txt")));
+  EXPECT_TRUE(m_Shown.aShown[1].sText.ends_with(
+      Cp1252("Datei kann nicht geöffnet werden! Name: Qalmouser.txt")));
   EXPECT_FALSE(Exists("Qalmouser.txt"));
 }
 
-TEST_F(TranslationFileTest, MissingUserFileIsCreatedWithTheKnownLanguages) {
+TEST_F(CTranslationFileTest, MissingUserFileIsCreatedWithTheKnownLanguages) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
   GReadLanguageFile("Qalmo.txt", 1, false);
   m_Shown.iDefaultAnswer = 6;
@@ -94,21 +95,22 @@ TEST_F(TranslationFileTest, MissingUserFileIsCreatedWithTheKnownLanguages) {
   EXPECT_FALSE(Exists("Qalmouser_bak.txt")) << "nothing to back up";
 }
 
-TEST_F(TranslationFileTest, WithoutLanguageLinesTheTranslationStillGetsItsField) {
+TEST_F(CTranslationFileTest, WithoutLanguageLinesTheTranslationStillGetsItsField) {
   // Languages cannot be asked without a terminal (the answer counts as cancelled: none), yet
   // the stored line must hold the translation where the reader looks for it.
   WriteFile("Qalmo.txt", "Ja;Ja\r\n");
   m_Shown.iDefaultAnswer = 6;
-  EXPECT_EQ(RunPiped([] { return GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1); }, "").iExitCode, 1);
+  EXPECT_EQ(RunPiped([] { return GSetUserTranslation("Qalmo.txt", "Ja", "Yes", 1); }, "").iExitCode,
+            1);
   EXPECT_EQ(ReadFile("Qalmouser.txt"), "\r\nJa;Ja;Yes");
   g_slTranslation.Clear();
   ASSERT_TRUE(GReadLanguageFile("Qalmouser.txt", 1, false));
   EXPECT_EQ(g_slTranslation.Text(), "Ja=Yes\r\n");
 }
 
-TEST_F(TranslationFileTest, UnwritableWorkFileIsReported) {
+TEST_F(CTranslationFileTest, UnwritableWorkFileIsReported) {
   WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\n");
-  std::filesystem::create_directory(File("Qalmo_tmp.txt"));   // cannot be written
+  std::filesystem::create_directory(File("Qalmo_tmp.txt"));  // cannot be written
   EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", "Jo", 0), 0);
   ASSERT_FALSE(m_Shown.aShown.empty());
   EXPECT_TRUE(m_Shown.aShown.back().sText.ends_with(

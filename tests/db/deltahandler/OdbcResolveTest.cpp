@@ -17,13 +17,13 @@
 
 namespace {
 
-
 class COdbcResolveTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
     OtherConnection()->Execute(
-        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'00FF'), (2, 'Leer', 'w', null)");
+        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'00FF'), (2, 'Leer', "
+        "'w', null)");
     // The test's odbc.ini lives as long as the program: one data source name per test.
     static int s_iDataSource = 0;
     const std::string sDataSource = "velqordelta" + std::to_string(++s_iDataSource);
@@ -32,7 +32,8 @@ protected:
         << "[" << sDataSource << "]\nDriver=SQLite3\nDatabase=" << m_sDbFile << "\nTimeout=2000\n";
     g_Qalmo.client = "odbc";
     iConfDatabaseType = 2;
-    ASSERT_TRUE(GDbConnect(&QalmoDS->m_dbExpressQalmo, 2, sDataSource, "", "", true, true, "ODBC32.DLL"))
+    ASSERT_TRUE(
+        GDbConnect(&QalmoDS->m_dbExpressQalmo, 2, sDataSource, "", "", true, true, "ODBC32.DLL"))
         << (m_aMessages.empty() ? "" : m_aMessages.back().first);
     ASSERT_EQ(QalmoDS->m_dbExpressQalmo.Client()->ClientName(), "odbc");
     SetClock([] { return EncodeDate(2025, 3, 4) + EncodeTime(10, 11, 12, 13); });
@@ -66,10 +67,13 @@ TEST_F(COdbcResolveTest, EditsAndAuditRowsReachTheDatabase) {
   ASSERT_TRUE(q.ApplyDelta());
   GSqlTransactionCommit();
 
-  EXPECT_EQ(Scalar("select group_concat(R, char(10)) from (select NR || '|' || coalesce(BEZ, '-') || '|' || "
-                   "coalesce(hex(BILD), '-') as R from PZVAR3ST order by NR)"),
-            Cp1252("1|Grün 'x'|270080\n3|-|0102"));
-  EXPECT_EQ(Scalar("select group_concat(R, char(10)) from (select FUNKTION || '|' || FELD || '|' || INFO || '|' || "
+  EXPECT_EQ(
+      Scalar(
+          "select group_concat(R, char(10)) from (select NR || '|' || coalesce(BEZ, '-') || '|' || "
+          "coalesce(hex(BILD), '-') as R from PZVAR3ST order by NR)"),
+      Cp1252("1|Grün 'x'|270080\n3|-|0102"));
+  EXPECT_EQ(Scalar("select group_concat(R, char(10)) from (select FUNKTION || '|' || FELD || '|' "
+                   "|| INFO || '|' || "
                    "NR as R from GLLOG order by rowid)"),
             Cp1252("8|NR|2 -> gelöscht|2\n"
                    "8|BEZ|Leer -> gelöscht|2\n"
@@ -94,6 +98,7 @@ TEST_F(COdbcResolveTest, RollbackOfTheCallerLeavesNothing) {
   EXPECT_THROW(q.ApplyDelta(), EDatabaseError);
   GSqlTransactionRollback();
 
-  EXPECT_EQ(Scalar("select group_concat(BEZ) from (select BEZ from PZVAR3ST order by NR)"), "Bild,Leer");
+  EXPECT_EQ(Scalar("select group_concat(BEZ) from (select BEZ from PZVAR3ST order by NR)"),
+            "Bild,Leer");
   EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const TDateTime kBooked = EncodeDate(2025, 1, 2) + EncodeTime(8, 0, 0, 0);
+const TDateTime BOOKED = EncodeDate(2025, 1, 2) + EncodeTime(8, 0, 0, 0);
 
 class CResolveTest : public CDbTest {
 protected:
@@ -28,8 +28,10 @@ protected:
         "insert into PZBUCHUN(LFD, PNR, DATZEIT, KTONR, TNR, BUCHART, WERT, INFO) values"
         " (1, 7, '2025-01-02T08:00:00.000', 5, null, 'K', 1.5, 'eins'),"
         " (2, 7, '2025-01-02T08:00:00.000', 5, 3, null, null, null);"
-        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'0001FF'), (2, 'Leer', 'w', null);"
-        "insert into PZKONTO(KTONR, BEZ, PZKTOART, URLBART) values (1, 'Urlaub', 'URL', 1), (2, 'Krank', null, null),"
+        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'0001FF'), (2, "
+        "'Leer', 'w', null);"
+        "insert into PZKONTO(KTONR, BEZ, PZKTOART, URLBART) values (1, 'Urlaub', 'URL', 1), (2, "
+        "'Krank', null, null),"
         " (3, 'Krank', null, 2)");
   }
   void TearDown() override {
@@ -40,7 +42,8 @@ protected:
   // The GLLOG rows in the order written: FUNKTION|FELD|INFO|NR|TABELLE, one per line.
   std::string AuditRows() const {
     return Scalar(
-        "select coalesce(group_concat(R, char(10)), '') from (select FUNKTION || '|' || FELD || '|' || "
+        "select coalesce(group_concat(R, char(10)), '') from (select FUNKTION || '|' || FELD || "
+        "'|' || "
         "INFO || '|' || coalesce(NR, '<null>') || '|' || TABELLE as R from GLLOG order by rowid)");
   }
   std::string Rows(const std::string& sSelect) const {
@@ -61,9 +64,9 @@ protected:
 }  // namespace
 
 TEST_F(CResolveTest, DataModulesAttachTheWriter) {
-  for (TQRNkbmMemTable* pTable : {&QalmoDS->m_qDiverseWrite, &SysZeDS->m_qPzbuchun, &SysDS->m_qDiverseWrite,
-                                  &SysDS->m_qDBUpdatePictureBlob, &SysDS->m_qDBUpdatePictureBlob2,
-                                  &SysDS->m_qPzvar3st}) {
+  for (TQRNkbmMemTable* pTable :
+       {&QalmoDS->m_qDiverseWrite, &SysZeDS->m_qPzbuchun, &SysDS->m_qDiverseWrite,
+        &SysDS->m_qDBUpdatePictureBlob, &SysDS->m_qDBUpdatePictureBlob2, &SysDS->m_qPzvar3st}) {
     auto* pHandler = dynamic_cast<TDeltaHandler*>(pTable->DeltaHandler());
     ASSERT_NE(pHandler, nullptr);
     EXPECT_EQ(&pHandler->Table(), pTable);
@@ -90,40 +93,43 @@ TEST_F(CResolveTest, BookingsAreInsertedChangedAndDeletedWithAuditRows) {
   q.Delete();
   q.Append();
   q.FieldByName("PNR").SetAsInteger(8);
-  q.FieldByName("DATZEIT").SetAsDateTime(kBooked);
+  q.FieldByName("DATZEIT").SetAsDateTime(BOOKED);
   q.FieldByName("WERT").SetAsFloat(2.25);
   q.Post();
 
   Resolve(q);
 
   EXPECT_FALSE(q.Modified());
-  EXPECT_EQ(Rows("select LFD || '|' || PNR || '|' || DATZEIT || '|' || coalesce(KTONR, '-') || '|' || coalesce(TNR, '-') || '|' || "
-                 "coalesce(BUCHART, '-') || '|' || coalesce(WERT, '-') || '|' || coalesce(INFO, '-') as R "
-                 "from PZBUCHUN order by LFD"),
-            Cp1252("1|7|2025-01-02T08:00:00.000|6|-|K|1.5|Grün 'x'\n"
-                   "3|8|2025-01-02T08:00:00.000|-|-|-|2.25|-"));
+  EXPECT_EQ(
+      Rows(
+          "select LFD || '|' || PNR || '|' || DATZEIT || '|' || coalesce(KTONR, '-') || '|' || "
+          "coalesce(TNR, '-') || '|' || "
+          "coalesce(BUCHART, '-') || '|' || coalesce(WERT, '-') || '|' || coalesce(INFO, '-') as R "
+          "from PZBUCHUN order by LFD"),
+      Cp1252("1|7|2025-01-02T08:00:00.000|6|-|K|1.5|Grün 'x'\n"
+             "3|8|2025-01-02T08:00:00.000|-|-|-|2.25|-"));
   // Deletes come first; the generated key is not written, so the insert is identified by its
   // first written field.
-  EXPECT_EQ(AuditRows(),
-            Cp1252("8|LFD|2 -> gelöscht|2|PZBUCHUN\n"
-                   "8|PNR|7 -> gelöscht|2|PZBUCHUN\n"
-                   "8|DATZEIT|2025-01-02T08:00:00.000 -> gelöscht|2|PZBUCHUN\n"
-                   "8|KTONR|5 -> gelöscht|2|PZBUCHUN\n"
-                   "8|TNR|3 -> gelöscht|2|PZBUCHUN\n"
-                   "8|BUCHART|null -> gelöscht|2|PZBUCHUN\n"
-                   "8|WERT|null -> gelöscht|2|PZBUCHUN\n"
-                   "8|INFO|null -> gelöscht|2|PZBUCHUN\n"
-                   "32|LFD|1 -> Keine Änderung|1|PZBUCHUN\n"
-                   "32|KTONR|5 -> 6|1|PZBUCHUN\n"
-                   "32|INFO|eins -> Grün x|1|PZBUCHUN\n"
-                   "48|PNR|eingefügt -> 8|8|PZBUCHUN\n"
-                   "48|DATZEIT|eingefügt -> 2025-01-02T08:00:00.000|8|PZBUCHUN\n"
-                   "48|KTONR|eingefügt -> null|8|PZBUCHUN\n"
-                   "48|TNR|eingefügt -> null|8|PZBUCHUN\n"
-                   "48|BUCHART|eingefügt -> null|8|PZBUCHUN\n"
-                   "48|WERT|eingefügt -> 2.25|8|PZBUCHUN\n"
-                   "48|INFO|eingefügt -> null|8|PZBUCHUN"));
-  EXPECT_EQ(Scalar("select min(DATZEIT) || '|' || max(DATZEIT) || '|' || min(BNR) || '|' || max(length(FELD)) from GLLOG"),
+  EXPECT_EQ(AuditRows(), Cp1252("8|LFD|2 -> gelöscht|2|PZBUCHUN\n"
+                                "8|PNR|7 -> gelöscht|2|PZBUCHUN\n"
+                                "8|DATZEIT|2025-01-02T08:00:00.000 -> gelöscht|2|PZBUCHUN\n"
+                                "8|KTONR|5 -> gelöscht|2|PZBUCHUN\n"
+                                "8|TNR|3 -> gelöscht|2|PZBUCHUN\n"
+                                "8|BUCHART|null -> gelöscht|2|PZBUCHUN\n"
+                                "8|WERT|null -> gelöscht|2|PZBUCHUN\n"
+                                "8|INFO|null -> gelöscht|2|PZBUCHUN\n"
+                                "32|LFD|1 -> Keine Änderung|1|PZBUCHUN\n"
+                                "32|KTONR|5 -> 6|1|PZBUCHUN\n"
+                                "32|INFO|eins -> Grün x|1|PZBUCHUN\n"
+                                "48|PNR|eingefügt -> 8|8|PZBUCHUN\n"
+                                "48|DATZEIT|eingefügt -> 2025-01-02T08:00:00.000|8|PZBUCHUN\n"
+                                "48|KTONR|eingefügt -> null|8|PZBUCHUN\n"
+                                "48|TNR|eingefügt -> null|8|PZBUCHUN\n"
+                                "48|BUCHART|eingefügt -> null|8|PZBUCHUN\n"
+                                "48|WERT|eingefügt -> 2.25|8|PZBUCHUN\n"
+                                "48|INFO|eingefügt -> null|8|PZBUCHUN"));
+  EXPECT_EQ(Scalar("select min(DATZEIT) || '|' || max(DATZEIT) || '|' || min(BNR) || '|' || "
+                   "max(length(FELD)) from GLLOG"),
             "2025-03-04T10:11:12.013|2025-03-04T10:11:12.013|0|7");
   EXPECT_TRUE(m_aMessages.empty());
 }
@@ -144,7 +150,8 @@ TEST_F(CResolveTest, PicturesAreWrittenAsParameters) {
 
   Resolve(q);
 
-  EXPECT_EQ(Rows("select NR || '|' || BEZ || '|' || coalesce(WERT, '-') || '|' || quote(BILD) as R from PZVAR3ST order by NR"),
+  EXPECT_EQ(Rows("select NR || '|' || BEZ || '|' || coalesce(WERT, '-') || '|' || quote(BILD) as R "
+                 "from PZVAR3ST order by NR"),
             "1|Bild|-|X'270080FF'\n2|Leer|w|NULL\n3|O'Neil|-|X'010203'");
   EXPECT_EQ(AuditRows(), Cp1252("32|NR|1 -> Keine Änderung|1|PZVAR3ST\n"
                                 "32|BEZ|Bild -> Keine Änderung|1|PZVAR3ST\n"
@@ -170,10 +177,11 @@ TEST_F(CResolveTest, WithoutKeyFieldsEveryFieldIdentifiesTheRecord) {
 
   Resolve(q);
 
-  EXPECT_EQ(Rows("select KTONR || '|' || coalesce(PZKTOART, '-') || '|' || coalesce(URLBART, '-') as R "
-                 "from PZKONTO order by KTONR"),
-            "1|-|1\n3|-|2");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");   // no DeltaLog
+  EXPECT_EQ(
+      Rows("select KTONR || '|' || coalesce(PZKTOART, '-') || '|' || coalesce(URLBART, '-') as R "
+           "from PZKONTO order by KTONR"),
+      "1|-|1\n3|-|2");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");  // no DeltaLog
 }
 
 TEST_F(CResolveTest, CallersRollbackTakesBackTheWholeResolve) {
@@ -186,7 +194,7 @@ TEST_F(CResolveTest, CallersRollbackTakesBackTheWholeResolve) {
   EXPECT_EQ(g_iTransactionDepth, 0);
   EXPECT_EQ(Rows("select NR || '|' || BEZ as R from PZVAR3ST order by NR"), "1|Bild\n2|Leer");
   EXPECT_EQ(Scalar("select count(*) from GLLOG"), "0");
-  EXPECT_TRUE(q.Modified());   // the edits stay pending for another try
+  EXPECT_TRUE(q.Modified());  // the edits stay pending for another try
 }
 
 TEST_F(CResolveTest, WithoutCallersTransactionNoRecordIsWrittenHalf) {
@@ -223,7 +231,7 @@ TEST_F(CResolveTest, WithoutCallersTransactionASaveIsAllOrNothing) {
   for (const char* pszInfo : {"neu eins", "neu zwei"}) {
     q.Append();
     q.FieldByName("PNR").SetAsInteger(8);
-    q.FieldByName("DATZEIT").SetAsDateTime(kBooked);
+    q.FieldByName("DATZEIT").SetAsDateTime(BOOKED);
     q.FieldByName("INFO").SetAsString(pszInfo);
     q.Post();
   }
@@ -245,7 +253,8 @@ TEST_F(CResolveTest, WithoutCallersTransactionASaveIsAllOrNothing) {
   q.Post();
   EXPECT_TRUE(q.ApplyDelta());
   EXPECT_FALSE(q.Modified());
-  EXPECT_EQ(Rows("select PNR || '|' || INFO as R from PZBUCHUN where LFD > 2 order by LFD"), "8|neu eins\n9|neu zwei");
+  EXPECT_EQ(Rows("select PNR || '|' || INFO as R from PZBUCHUN where LFD > 2 order by LFD"),
+            "8|neu eins\n9|neu zwei");
   EXPECT_EQ(Scalar("select count(*) from GLLOG where FELD = 'INFO'"), "2");
   EXPECT_EQ(g_iTransactionDepth, 0);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const TDateTime kWhen = EncodeDate(2025, 1, 31) + EncodeTime(12, 0, 5, 7);
+const TDateTime WHEN = EncodeDate(2025, 1, 31) + EncodeTime(12, 0, 5, 7);
 
 TDeltaField F(const std::string& sName, TFieldType eType, TVariant vNew, TVariant vOld = {}) {
   return TDeltaField{sName, eType, std::move(vNew), std::move(vOld)};
@@ -64,16 +64,16 @@ protected:
   void SetUp() override {
     CDeltaStatementsTest::SetUp();
     m_Table.SetDeltaTable("PZBUCHUN");
-    m_Table.GetDeltaKeyFields().Add("lfd");   // the lists compare without regard to case
+    m_Table.GetDeltaKeyFields().Add("lfd");  // the lists compare without regard to case
   }
 };
 
 }  // namespace
 
 TEST_F(CPzbuchunTest, ChangedAccountIsSetByItsRunningNumber) {
-  const TDeltaRecord record = Record(TUpdateStatus::Modified,
-                                     {F("PNR", ftInteger, 3, 3), F("KTONR", ftInteger, 6, 5),
-                                      F("LFD", ftInteger, 17, 17), F("INFO", ftString, "x", "x")});
+  const TDeltaRecord record =
+      Record(TUpdateStatus::Modified, {F("PNR", ftInteger, 3, 3), F("KTONR", ftInteger, 6, 5),
+                                       F("LFD", ftInteger, 17, 17), F("INFO", ftString, "x", "x")});
   const TDeltaStatement statement = GDeltaModifyStatement(m_Table, record);
   EXPECT_EQ(statement.sSql, "update PZBUCHUN set \"KTONR\"='6' where \"LFD\"='17'");
   EXPECT_TRUE(statement.aParams.empty());
@@ -81,10 +81,11 @@ TEST_F(CPzbuchunTest, ChangedAccountIsSetByItsRunningNumber) {
   EXPECT_EQ(statement.iFunktion, 32);
   EXPECT_EQ(statement.aLog, Log({"KTONR;'5' -> '6'", "LFD;'17' -> Keine Änderung"}));
 
-  EXPECT_EQ(GDeltaAuditSql(statement.aLog[0], 32, statement.sNr, "PZBUCHUN", kWhen, 0),
-            "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) "
-            "values('2025-01-31T12:00:05.007', '0.000000', '32', '5 -> 6', '17', 'PZBUCHUN', 'KTONR') ");
-  EXPECT_EQ(GDeltaAuditSql(statement.aLog[1], 32, statement.sNr, "PZBUCHUN", kWhen, 2.5),
+  EXPECT_EQ(
+      GDeltaAuditSql(statement.aLog[0], 32, statement.sNr, "PZBUCHUN", WHEN, 0),
+      "insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) "
+      "values('2025-01-31T12:00:05.007', '0.000000', '32', '5 -> 6', '17', 'PZBUCHUN', 'KTONR') ");
+  EXPECT_EQ(GDeltaAuditSql(statement.aLog[1], 32, statement.sNr, "PZBUCHUN", WHEN, 2.5),
             Cp1252("insert into GLLOG(DATZEIT, BNR, FUNKTION, INFO, NR, TABELLE, FELD) "
                    "values('2025-01-31T12:00:05.007', '2.500000', '32', '17 -> Keine Änderung', "
                    "'17', 'PZBUCHUN', 'LFD') "));
@@ -93,17 +94,18 @@ TEST_F(CPzbuchunTest, ChangedAccountIsSetByItsRunningNumber) {
 TEST_F(CPzbuchunTest, InsertWithGeneratedKeyLeavesItOut) {
   m_Table.SetIsKeyFieldLfd(true);
   const TDeltaRecord record =
-      Record(TUpdateStatus::Inserted,
-             {F("LFD", ftInteger, {}), F("PNR", ftInteger, 3),
-              F("DATZEIT", ftDateTime, TVariant::FromDateTime(kWhen)), F("INFO", ftString, "O'Neil")});
+      Record(TUpdateStatus::Inserted, {F("LFD", ftInteger, {}), F("PNR", ftInteger, 3),
+                                       F("DATZEIT", ftDateTime, TVariant::FromDateTime(WHEN)),
+                                       F("INFO", ftString, "O'Neil")});
   const TDeltaStatement statement = GDeltaInsertStatement(m_Table, record);
   EXPECT_EQ(statement.sSql,
             "insert into PZBUCHUN(\"PNR\", \"DATZEIT\", \"INFO\") "
             "values('3', '2025-01-31T12:00:05.007', 'O''Neil')");
   EXPECT_EQ(statement.sNr, "'3'");
   EXPECT_EQ(statement.iFunktion, 48);
-  EXPECT_EQ(statement.aLog, Log({"PNR;eingefügt -> '3'", "DATZEIT;eingefügt -> '2025-01-31T12:00:05.007'",
-                                 "INFO;eingefügt -> 'O''Neil'"}));
+  EXPECT_EQ(statement.aLog,
+            Log({"PNR;eingefügt -> '3'", "DATZEIT;eingefügt -> '2025-01-31T12:00:05.007'",
+                 "INFO;eingefügt -> 'O''Neil'"}));
 }
 
 // Which fields an insert writes, and which field identifies the record.
@@ -116,14 +118,17 @@ TEST_F(CDeltaStatementsTest, InsertFieldSelection) {
   };
   const TCase aCases[] = {
       {{{}, {}, {}, {}}, false, "insert into T(\"A\", \"B\", \"C\") values('1', null, '3')", "'1'"},
-      {{{"C"}, {}, {}, {}}, false, "insert into T(\"A\", \"B\", \"C\") values('1', null, '3')", "'3'"},
+      {{{"C"}, {}, {}, {}},
+       false,
+       "insert into T(\"A\", \"B\", \"C\") values('1', null, '3')",
+       "'3'"},
       {{{"C"}, {}, {}, {}}, true, "insert into T(\"A\", \"B\") values('1', null)", "'1'"},
       {{{"C"}, {"b"}, {}, {}}, false, "insert into T(\"B\", \"C\") values(null, '3')", "'3'"},
       {{{}, {}, {"A"}, {}}, false, "insert into T(\"B\", \"C\") values(null, '3')", "null"},
       {{{}, {"A"}, {"A"}, {}}, false, "", ""},
   };
-  const TDeltaRecord record = Record(TUpdateStatus::Inserted,
-                                     {F("A", ftInteger, 1), F("B", ftString, ""), F("C", ftInteger, 3)});
+  const TDeltaRecord record = Record(
+      TUpdateStatus::Inserted, {F("A", ftInteger, 1), F("B", ftString, ""), F("C", ftInteger, 3)});
   for (const TCase& c : aCases) {
     TQRNkbmMemTable table;
     Configure(table, c.lists);
@@ -149,15 +154,18 @@ TEST_F(CDeltaStatementsTest, ModifyAssignmentsAndConditions) {
       Record(TUpdateStatus::Modified, {F("NR", ftInteger, 4, 4), F("BEZ", ftString, "neu", {}),
                                        F("WERT", ftFloat, 2.5, 2.5), F("NOTIZ", ftMemo, "m", "m")});
   const TCase aCases[] = {
-      {{{"NR"}, {}, {}, {}}, "update T set \"BEZ\"='neu' where \"NR\"='4'",
+      {{{"NR"}, {}, {}, {}},
+       "update T set \"BEZ\"='neu' where \"NR\"='4'",
        {"NR;'4' -> Keine Änderung", "BEZ;null -> 'neu'"}},
       // Without key fields every field but the memo identifies the record; the text that was
       // null may have been stored as an empty text.
       {{{}, {}, {}, {}},
-       "update T set \"BEZ\"='neu' where \"NR\"='4' and (\"BEZ\" is null or \"BEZ\"='') and \"WERT\"='2.5'",
+       "update T set \"BEZ\"='neu' where \"NR\"='4' and (\"BEZ\" is null or \"BEZ\"='') and "
+       "\"WERT\"='2.5'",
        {"NR;'4' -> Keine Änderung", "BEZ;null -> 'neu'", "WERT;'2.5' -> Keine Änderung",
         "NOTIZ;'m' -> Keine Änderung"}},
-      {{{"NR"}, {}, {}, {"wert"}}, "update T set \"BEZ\"='neu', \"WERT\"='2.5' where \"NR\"='4'",
+      {{{"NR"}, {}, {}, {"wert"}},
+       "update T set \"BEZ\"='neu', \"WERT\"='2.5' where \"NR\"='4'",
        {"NR;'4' -> Keine Änderung", "BEZ;null -> 'neu'", "WERT;'2.5' -> '2.5'"}},
       {{{"NR", "BEZ"}, {}, {}, {}},
        "update T set \"BEZ\"='neu' where \"NR\"='4' and (\"BEZ\" is null or \"BEZ\"='')",
@@ -180,8 +188,9 @@ TEST_F(CDeltaStatementsTest, NonTextNullKeyIsComparedWithIsNull) {
   SetList(m_Table.GetDeltaKeyFields(), {"NR", "DATUM"});
   m_Table.SetDeltaTable("T");
   const TDeltaStatement statement = GDeltaModifyStatement(
-      m_Table, Record(TUpdateStatus::Modified, {F("NR", ftInteger, 1, 1), F("DATUM", ftDateTime, {}, {}),
-                                                F("BEZ", ftString, "b", "a")}));
+      m_Table,
+      Record(TUpdateStatus::Modified, {F("NR", ftInteger, 1, 1), F("DATUM", ftDateTime, {}, {}),
+                                       F("BEZ", ftString, "b", "a")}));
   EXPECT_EQ(statement.sSql, "update T set \"BEZ\"='b' where \"NR\"='1' and \"DATUM\" is null");
 }
 
@@ -189,24 +198,28 @@ TEST_F(CDeltaStatementsTest, BlobsTravelAsParameters) {
   m_Table.SetCommandText("       Select * from PZVAR3ST  ");
   m_Table.SetDeltaLog(true);
   const TBytes aPicture{0, 1, 39, 200, 255};
-  const TDeltaRecord inserted =
-      Record(TUpdateStatus::Inserted, {F("NR", ftInteger, 1), F("BILD", ftBlob, aPicture),
-                                       F("MEIN BILD", ftOraBlob, TBytes{7})});
+  const TDeltaRecord inserted = Record(
+      TUpdateStatus::Inserted,
+      {F("NR", ftInteger, 1), F("BILD", ftBlob, aPicture), F("MEIN BILD", ftOraBlob, TBytes{7})});
   const TDeltaStatement insert = GDeltaInsertStatement(m_Table, inserted);
-  EXPECT_EQ(insert.sSql, "insert into PZVAR3ST(\"NR\", \"BILD\", \"MEIN BILD\") values('1', :BILD, :BLOBPARAM2)");
+  EXPECT_EQ(
+      insert.sSql,
+      "insert into PZVAR3ST(\"NR\", \"BILD\", \"MEIN BILD\") values('1', :BILD, :BLOBPARAM2)");
   ASSERT_EQ(insert.aParams.size(), 2u);
   EXPECT_EQ(insert.aParams[0].sName, "BILD");
   EXPECT_EQ(insert.aParams[0].eType, ftBlob);
   EXPECT_EQ(insert.aParams[0].vValue, TVariant(aPicture));
   EXPECT_EQ(insert.aParams[1].sName, "BLOBPARAM2");
-  EXPECT_EQ(insert.aLog, Log({"NR;eingefügt -> '1'", "BILD;eingefügt -> (BLOB)", "MEIN BILD;eingefügt -> (BLOB)"}));
-  EXPECT_NE(GDeltaAuditSql(insert.aLog[1], 48, insert.sNr, insert.sTable, kWhen, 0)
+  EXPECT_EQ(insert.aLog, Log({"NR;eingefügt -> '1'", "BILD;eingefügt -> (BLOB)",
+                              "MEIN BILD;eingefügt -> (BLOB)"}));
+  EXPECT_NE(GDeltaAuditSql(insert.aLog[1], 48, insert.sNr, insert.sTable, WHEN, 0)
                 .find(Cp1252("'eingefügt -> (BLOB)', '1', 'PZVAR3ST', 'BILD') ")),
             std::string::npos);
 
   // Without key fields the picture takes no part in the where text.
   const TDeltaStatement update = GDeltaModifyStatement(
-      m_Table, Record(TUpdateStatus::Modified, {F("NR", ftInteger, 1, 1), F("BILD", ftBlob, TBytes{9}, aPicture)}));
+      m_Table, Record(TUpdateStatus::Modified,
+                      {F("NR", ftInteger, 1, 1), F("BILD", ftBlob, TBytes{9}, aPicture)}));
   EXPECT_EQ(update.sSql, "update PZVAR3ST set \"BILD\"=:BILD  where \"NR\"='1'");
   ASSERT_EQ(update.aParams.size(), 1u);
   EXPECT_EQ(update.aParams[0].vValue, TVariant(TBytes{9}));
@@ -214,11 +227,14 @@ TEST_F(CDeltaStatementsTest, BlobsTravelAsParameters) {
 
   // An unchanged picture is named, not quoted: its bytes may hold a NUL.
   const TDeltaStatement unchanged = GDeltaModifyStatement(
-      m_Table, Record(TUpdateStatus::Modified, {F("NR", ftInteger, 2, 1), F("BILD", ftBlob, aPicture, aPicture),
-                                                F("LEER", ftBlob, {}, {})}));
-  EXPECT_EQ(unchanged.aLog, Log({"NR;'1' -> '2'", "BILD;(BLOB) -> Keine Änderung", "LEER;null -> Keine Änderung"}));
+      m_Table, Record(TUpdateStatus::Modified,
+                      {F("NR", ftInteger, 2, 1), F("BILD", ftBlob, aPicture, aPicture),
+                       F("LEER", ftBlob, {}, {})}));
+  EXPECT_EQ(unchanged.aLog,
+            Log({"NR;'1' -> '2'", "BILD;(BLOB) -> Keine Änderung", "LEER;null -> Keine Änderung"}));
   const TDeltaStatement first = GDeltaInsertStatement(
-      m_Table, Record(TUpdateStatus::Inserted, {F("BILD", ftBlob, aPicture), F("NR", ftInteger, 1)}));
+      m_Table,
+      Record(TUpdateStatus::Inserted, {F("BILD", ftBlob, aPicture), F("NR", ftInteger, 1)}));
   EXPECT_EQ(first.sNr, "'(BLOB)'");
 }
 
@@ -226,10 +242,11 @@ TEST_F(CDeltaStatementsTest, DeleteWithoutKeysComparesEveryNonBinaryField) {
   m_Table.SetDeltaTable("PZKONTO");
   SetList(m_Table.GetDeltaNoUpdateFields(), {"URLBART"});
   const TDeltaStatement statement = GDeltaDeleteStatement(
-      m_Table, Record(TUpdateStatus::Deleted,
-                      {F("KTONR", ftInteger, {}, 2), F("BEZ", ftString, {}, Cp1252("Gründonnerstag 'x'")),
-                       F("PZKTOART", ftString, {}, {}), F("URLBART", ftInteger, {}, {}),
-                       F("BILD", ftBlob, {}, TBytes{1})}));
+      m_Table,
+      Record(TUpdateStatus::Deleted,
+             {F("KTONR", ftInteger, {}, 2), F("BEZ", ftString, {}, Cp1252("Gründonnerstag 'x'")),
+              F("PZKTOART", ftString, {}, {}), F("URLBART", ftInteger, {}, {}),
+              F("BILD", ftBlob, {}, TBytes{1})}));
   EXPECT_EQ(statement.sSql,
             Cp1252("delete from PZKONTO where \"KTONR\"='2' and \"BEZ\"='Gründonnerstag ''x''' and "
                    "(\"PZKTOART\" is null or \"PZKTOART\"='') and \"URLBART\" is null"));
@@ -242,12 +259,13 @@ TEST_F(CDeltaStatementsTest, DeleteWithoutKeysComparesEveryNonBinaryField) {
 TEST_F(CDeltaStatementsTest, LogKeyFieldsIdentifyTheRecordWithoutQuotes) {
   m_Table.SetDeltaTable("T");
   SetList(m_Table.GetDeltaKeyFields(), {"LFD"});
-  SetList(m_Table.GetLogKeyFields(), {"INFO", "LFD", "lfd", "FEHLT"});   // names compare exactly
-  const TDeltaRecord record =
-      Record(TUpdateStatus::Modified, {F("LFD", ftInteger, 17, 17), F("INFO", ftString, "neu", "O'Neil")});
+  SetList(m_Table.GetLogKeyFields(), {"INFO", "LFD", "lfd", "FEHLT"});  // names compare exactly
+  const TDeltaRecord record = Record(
+      TUpdateStatus::Modified, {F("LFD", ftInteger, 17, 17), F("INFO", ftString, "neu", "O'Neil")});
   EXPECT_EQ(GDeltaModifyStatement(m_Table, record).sNr, "'ONeil;17;'");
   EXPECT_EQ(GDeltaDeleteStatement(m_Table, record).sNr, "'ONeil;17;'");
-  const TDeltaRecord inserted = Record(TUpdateStatus::Inserted, {F("LFD", ftInteger, 18), F("INFO", ftString, {})});
+  const TDeltaRecord inserted =
+      Record(TUpdateStatus::Inserted, {F("LFD", ftInteger, 18), F("INFO", ftString, {})});
   EXPECT_EQ(GDeltaInsertStatement(m_Table, inserted).sNr, "'null;18;'");
 }
 
@@ -258,18 +276,19 @@ TEST_F(CDeltaStatementsTest, AuditRowCutsAndQuotes) {
     std::string sExpectedTail;
   };
   std::string sLongInfo;
-  for (int i = 0; i < 100; ++i) sLongInfo += "ab'";   // 300 characters, every third a quote
+  for (int i = 0; i < 100; ++i) sLongInfo += "ab'";  // 300 characters, every third a quote
   std::string sCutInfo;
   for (char c : sLongInfo.substr(0, 255))
     if (c != '\'') sCutInfo += c;
   const TCase aCases[] = {
-      {"EIN_SEHR_LANGER_FELDNAME_X;alt -> neu", "'1'", "'alt -> neu', '1', 'T', 'EIN_SEHR_LANGER_FELD') "},
+      {"EIN_SEHR_LANGER_FELDNAME_X;alt -> neu", "'1'",
+       "'alt -> neu', '1', 'T', 'EIN_SEHR_LANGER_FELD') "},
       {"F;" + sLongInfo, "'1'", "'" + sCutInfo + "', '1', 'T', 'F') "},
       {"F;a;b", "", "'a;b', null, 'T', 'F') "},
       {"OHNE_SEMIKOLON", "'1'", "'OHNE_SEMIKOLON', '1', 'T', '') "},
   };
   for (const TCase& c : aCases) {
-    const std::string sSql = GDeltaAuditSql(c.sEntry, 8, c.sNr, "T", kWhen, 0);
+    const std::string sSql = GDeltaAuditSql(c.sEntry, 8, c.sNr, "T", WHEN, 0);
     ASSERT_GE(sSql.size(), c.sExpectedTail.size());
     EXPECT_EQ(sSql.substr(sSql.size() - c.sExpectedTail.size()), c.sExpectedTail) << c.sEntry;
   }
@@ -279,25 +298,32 @@ TEST_F(CDeltaStatementsTest, AuditRowCutsAndQuotes) {
 TEST_F(CDeltaStatementsTest, NamesWithQuotesStayNames) {
   m_Table.SetDeltaTable("T");
   const TDeltaStatement statement = GDeltaModifyStatement(
-      m_Table, Record(TUpdateStatus::Modified, {F("O\"N", ftInteger, 1, 1), F("B'Z", ftString, "y", "x")}));
+      m_Table,
+      Record(TUpdateStatus::Modified, {F("O\"N", ftInteger, 1, 1), F("B'Z", ftString, "y", "x")}));
   EXPECT_EQ(statement.sSql, "update T set \"B'Z\"='y' where \"O\"\"N\"='1' and \"B'Z\"='x'");
 }
 
 TEST_F(CDeltaStatementsTest, RecordsThatCannotBeIdentifiedAreRefused) {
   m_Table.SetDeltaTable("PZBUCHUN");
-  SetList(m_Table.GetDeltaKeyFields(), {"LFD"});   // not among the fields
+  SetList(m_Table.GetDeltaKeyFields(), {"LFD"});  // not among the fields
   const TDeltaRecord record = Record(TUpdateStatus::Modified, {F("KTONR", ftInteger, 6, 5)});
   try {
     GDeltaModifyStatement(m_Table, record);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), Cp1252("Fehler bei ModifyRecord, Kein Schlüsselfeld für Update gefunden, Tabelle PZBUCHUN."));
+    EXPECT_EQ(
+        e.Message(),
+        Cp1252(
+            "Fehler bei ModifyRecord, Kein Schlüsselfeld für Update gefunden, Tabelle PZBUCHUN."));
   }
   try {
     GDeltaDeleteStatement(m_Table, record);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), Cp1252("Fehler bei DeleteRecord, Kein Schlüsselfeld für Update gefunden, Tabelle PZBUCHUN."));
+    EXPECT_EQ(
+        e.Message(),
+        Cp1252(
+            "Fehler bei DeleteRecord, Kein Schlüsselfeld für Update gefunden, Tabelle PZBUCHUN."));
   }
   // Nothing to assign: nothing to identify either.
   const TDeltaRecord unchanged = Record(TUpdateStatus::Modified, {F("KTONR", ftInteger, 5, 5)});

@@ -19,8 +19,8 @@
 #include "platform/dataset/MemTable.h"
 #include "platform/text/Text.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
-#include "tests/support/RecordedMessages.h"
 #include "tests/platform/dataset/FakeResult.h"
+#include "tests/support/RecordedMessages.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TFakeResult RegionResult() {
 }
 
 // A window with a combo box, an edit and a memo on the regions table.
-class DBControls : public ::testing::Test {
+class CDBControlsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Table.EnableVersioning = true;
@@ -83,9 +83,9 @@ TEST(RequiredMark, SignalColourTable) {
     const char* pszText;
     bool bSignal;
   } const aCases[] = {
-      {true, false, "   ", true},   {true, false, "\t\r\n", true}, {true, false, "abc", false},
-      {true, true, "abc", true},    {true, true, "0", true},       {true, true, "-3", true},
-      {true, true, "5", false},     {false, false, "", false},     {false, true, "   ", false},
+      {true, false, "   ", true}, {true, false, "\t\r\n", true}, {true, false, "abc", false},
+      {true, true, "abc", true},  {true, true, "0", true},       {true, true, "-3", true},
+      {true, true, "5", false},   {false, false, "", false},     {false, true, "   ", false},
       {false, true, "0", false},
   };
   for (const TCase& c : aCases) {
@@ -101,7 +101,7 @@ TEST(RequiredMark, SignalColourTable) {
     edit.setText(c.pszText);
     memo.setPlainText(c.pszText);
     combo.setEditText(c.pszText);
-    edit.Change();   // the text may equal the start text, which changes nothing
+    edit.Change();  // the text may equal the start text, which changes nothing
     memo.Change();
     combo.UpdateColor();
     EXPECT_EQ(BaseColour(edit), clExpected);
@@ -123,8 +123,8 @@ TEST(RequiredMark, AColourChosenLaterGivesWayToTheClassDefault) {
   EXPECT_EQ(edit.NormalColour(), clDefault);
 }
 
-TEST_F(DBControls, AYesNoBoxShowsAndStoresOneAndZero) {
-  EXPECT_EQ(m_pCombo->currentText(), "Nein");   // BA: "0"
+TEST_F(CDBControlsTest, AYesNoBoxShowsAndStoresOneAndZero) {
+  EXPECT_EQ(m_pCombo->currentText(), "Nein");  // BA: "0"
   m_pCombo->setFocus();
   QTest::keyClick(m_pCombo, Qt::Key_Up);
   EXPECT_EQ(m_pCombo->currentText(), "Ja");
@@ -132,12 +132,12 @@ TEST_F(DBControls, AYesNoBoxShowsAndStoresOneAndZero) {
   m_Table.Post();
   EXPECT_EQ(Field("KALENDER"), "1");
   m_Table.Next();
-  EXPECT_EQ(m_pCombo->currentText(), "Ja");     // HH: "1"
+  EXPECT_EQ(m_pCombo->currentText(), "Ja");  // HH: "1"
   m_Table.Prior();
   EXPECT_EQ(m_pCombo->currentText(), "Ja");
 }
 
-TEST_F(DBControls, ATextThatIsNoItemClearsTheFieldOnLeaving) {
+TEST_F(CDBControlsTest, ATextThatIsNoItemClearsTheFieldOnLeaving) {
   m_pCombo->setFocus();
   m_pCombo->lineEdit()->selectAll();
   QTest::keyClicks(m_pCombo, "Vielleicht");
@@ -147,17 +147,17 @@ TEST_F(DBControls, ATextThatIsNoItemClearsTheFieldOnLeaving) {
   EXPECT_EQ(m_pCombo->currentIndex(), -1);
 }
 
-TEST_F(DBControls, TypingCompletesAnItem) {
+TEST_F(CDBControlsTest, TypingCompletesAnItem) {
   m_pCombo->setFocus();
   m_pCombo->lineEdit()->selectAll();
   QTest::keyClicks(m_pCombo, "j");
-  EXPECT_EQ(m_pCombo->currentText(), "ja");   // completed, in the case typed so far
+  EXPECT_EQ(m_pCombo->currentText(), "ja");  // completed, in the case typed so far
   Leave(*m_pCombo);
   EXPECT_EQ(m_pCombo->currentText(), "Ja");
   EXPECT_EQ(Field("KALENDER"), "1");
 }
 
-TEST_F(DBControls, EscapeGivesTheFieldsValueBack) {
+TEST_F(CDBControlsTest, EscapeGivesTheFieldsValueBack) {
   m_pEdit->setFocus();
   m_pEdit->selectAll();
   QTest::keyClicks(m_pEdit, "Franken");
@@ -173,13 +173,13 @@ TEST_F(DBControls, EscapeGivesTheFieldsValueBack) {
   EXPECT_EQ(Field("KALENDER"), "0");
 }
 
-TEST_F(DBControls, EditAndMemoWriteTheirTextAndFollowTheRecord) {
+TEST_F(CDBControlsTest, EditAndMemoWriteTheirTextAndFollowTheRecord) {
   m_pEdit->setFocus();
   m_pEdit->selectAll();
   QTest::keyClicks(m_pEdit, "Freistaat Bayern");
   Leave(*m_pEdit);
   EXPECT_EQ(Field("BEZ"), "Freistaat Bayern");
-  EXPECT_EQ(m_pMemo->toPlainText(), "Freistaat Bayern");   // the field change reached the memo
+  EXPECT_EQ(m_pMemo->toPlainText(), "Freistaat Bayern");  // the field change reached the memo
   m_Table.Next();
   EXPECT_EQ(m_pEdit->text(), "Hamburg");
   m_pMemo->setFocus();
@@ -190,7 +190,7 @@ TEST_F(DBControls, EditAndMemoWriteTheirTextAndFollowTheRecord) {
   EXPECT_EQ(Field("BEZ"), "Hamburg\r\nStadt");
 }
 
-TEST_F(DBControls, WithoutATableNoKeyChangesTheText) {
+TEST_F(CDBControlsTest, WithoutATableNoKeyChangesTheText) {
   m_Table.Close();
   m_pEdit->setFocus();
   QTest::keyClicks(m_pEdit, "abc");
@@ -200,7 +200,7 @@ TEST_F(DBControls, WithoutATableNoKeyChangesTheText) {
   EXPECT_EQ(m_pCombo->currentText(), "");
 }
 
-TEST_F(DBControls, NoNullColumnSelectsTheFirstItemOnLeavingAnEmptyBox) {
+TEST_F(CDBControlsTest, NoNullColumnSelectsTheFirstItemOnLeavingAnEmptyBox) {
   m_pCombo->NoNullColumn = true;
   m_pCombo->setFocus();
   m_pCombo->lineEdit()->selectAll();
@@ -211,7 +211,7 @@ TEST_F(DBControls, NoNullColumnSelectsTheFirstItemOnLeavingAnEmptyBox) {
   EXPECT_EQ(Field("KALENDER"), "1");
 }
 
-TEST_F(DBControls, SetValueSelectsTheItemStandingForTheValueOrNone) {
+TEST_F(CDBControlsTest, SetValueSelectsTheItemStandingForTheValueOrNone) {
   m_pCombo->SetValue("1");
   EXPECT_EQ(m_pCombo->currentText(), "Ja");
   EXPECT_EQ(m_Table.State(), dsEdit);
@@ -222,8 +222,8 @@ TEST_F(DBControls, SetValueSelectsTheItemStandingForTheValueOrNone) {
   EXPECT_EQ(m_pCombo->GetButtonValue(2), "");
 }
 
-TEST_F(DBControls, AFailedWriteKeepsTheFocusAndShowsTheError) {
-  m_pEdit->SetDataField("NR");   // an integer field
+TEST_F(CDBControlsTest, AFailedWriteKeepsTheFocusAndShowsTheError) {
+  m_pEdit->SetDataField("NR");  // an integer field
   m_pEdit->setFocus();
   m_pEdit->selectAll();
   QTest::keyClicks(m_pEdit, "zwei");
@@ -233,12 +233,12 @@ TEST_F(DBControls, AFailedWriteKeepsTheFocusAndShowsTheError) {
   EXPECT_NE(m_Messages.Texts()[0].find("zwei"), std::string::npos) << m_Messages.Texts()[0];
   EXPECT_EQ(m_Table.State(), dsEdit);
 
-  QTest::keyClicks(m_pEdit, "2");   // the text was selected: the digit replaces it
+  QTest::keyClicks(m_pEdit, "2");  // the text was selected: the digit replaces it
   Leave(*m_pEdit);
   EXPECT_FALSE(m_pEdit->hasFocus());
   EXPECT_EQ(Field("NR"), "2");
 
-  TDBValComboBox& combo = *m_pCombo;   // a box without Values writes its text
+  TDBValComboBox& combo = *m_pCombo;  // a box without Values writes its text
   combo.SetValues({});
   combo.SetDataField("NR");
   combo.setFocus();
@@ -249,7 +249,7 @@ TEST_F(DBControls, AFailedWriteKeepsTheFocusAndShowsTheError) {
   EXPECT_EQ(m_Messages.Texts().size(), 2u);
 }
 
-TEST_F(DBControls, ALookupTableFillsItemsAndValues) {
+TEST_F(CDBControlsTest, ALookupTableFillsItemsAndValues) {
   TMemTable list;
   TFakeResult result({{"KUERZEL", ftString, 10, 0, 0, true}, {"NAME", ftString, 30, 0, 0, false}},
                      {{TVariant("1"), TVariant(Cp1252("gewünscht"))},
@@ -261,7 +261,7 @@ TEST_F(DBControls, ALookupTableFillsItemsAndValues) {
     m_pCombo->NoNullColumn = bNoNull;
     m_pCombo->KeyField = "KUERZEL";
     m_pCombo->ListField = "NAME";
-    m_pCombo->SetListSource(&listSource);   // binding to an open table fills at once
+    m_pCombo->SetListSource(&listSource);  // binding to an open table fills at once
     const QStringList slItems = [&] {
       QStringList sl;
       for (int i = 0; i < m_pCombo->count(); ++i) sl << m_pCombo->itemText(i);
@@ -279,12 +279,12 @@ TEST_F(DBControls, ALookupTableFillsItemsAndValues) {
   m_pCombo->KeyField.clear();
   m_pCombo->SetListSource(&listSource);
   list.Close();
-  list.Open();   // open and empty
+  list.Open();  // open and empty
   EXPECT_EQ(m_pCombo->count(), 0);
   EXPECT_TRUE(m_pCombo->Values().isEmpty());
 }
 
-TEST_F(DBControls, AnEmptyMandatoryFieldIsMarkedAsSoonAsItIsShown) {
+TEST_F(CDBControlsTest, AnEmptyMandatoryFieldIsMarkedAsSoonAsItIsShown) {
   m_Table.Edit();
   m_Table.FieldByName("BEZ").Clear();
   m_Table.Post();
@@ -299,7 +299,7 @@ TEST_F(DBControls, AnEmptyMandatoryFieldIsMarkedAsSoonAsItIsShown) {
   EXPECT_EQ(BaseColour(memo), DBCONTROLS_SIGNAL_COLOUR);
 }
 
-TEST_F(DBControls, ADataSourceThatEndsIsNoLongerTheControlsSource) {
+TEST_F(CDBControlsTest, ADataSourceThatEndsIsNoLongerTheControlsSource) {
   auto pSource = std::make_unique<TDataSource>(&m_Table);
   TDBValComboBox combo;
   combo.SetDataSource(pSource.get());

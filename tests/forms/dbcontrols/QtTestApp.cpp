@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QTest>
 
-
 namespace {
 
 class CQtEnvironment : public ::testing::Environment {

@@ -29,7 +29,7 @@
 
 namespace {
 
-class RegionenDialog : public CDbTest {
+class CRegionenDialogTest : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
@@ -59,17 +59,19 @@ protected:
     QTest::keyClicks(&edit, pszText);
   }
   std::string RegionRow(const char* pszCode) const {
-    return Scalar("select BEZ || '|' || KALENDER from PZBUNDES where BUNDESLAND = '" + std::string(pszCode) + "'");
+    return Scalar("select BEZ || '|' || KALENDER from PZBUNDES where BUNDESLAND = '" +
+                  std::string(pszCode) + "'");
   }
   std::string AuditRows() const {
-    return Scalar("select group_concat(FUNKTION || ' ' || NR || ' ' || FELD || ' ' || INFO, '; ') from "
-                  "(select * from GLLOG where TABELLE = 'PZBUNDES' order by rowid)");
+    return Scalar(
+        "select group_concat(FUNKTION || ' ' || NR || ' ' || FELD || ' ' || INFO, '; ') from "
+        "(select * from GLLOG where TABELLE = 'PZBUNDES' order by rowid)");
   }
 
   CRecordedMessages m_Messages;
 };
 
-TEST_F(RegionenDialog, SavesTheEditedRegionWithItsAuditRows) {
+TEST_F(CRegionenDialogTest, SavesTheEditedRegionWithItsAuditRows) {
   TRegionenDialog dialog;
   dialog.LoadRegions();
   ShowActive(dialog);
@@ -97,7 +99,7 @@ TEST_F(RegionenDialog, SavesTheEditedRegionWithItsAuditRows) {
   EXPECT_TRUE(m_Messages.Texts().empty());
 }
 
-TEST_F(RegionenDialog, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
+TEST_F(CRegionenDialogTest, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
   TRegionenDialog dialog;
   dialog.LoadRegions();
   ShowActive(dialog);
@@ -105,14 +107,15 @@ TEST_F(RegionenDialog, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
   TypeInto(dialog.NameEdit(), "Hansestadt Hamburg");
   dialog.CodeEdit().setFocus();
   dialog.CodeEdit().selectAll();
-  QTest::keyClick(&dialog.CodeEdit(), Qt::Key_Delete);   // the code is NOT NULL in PZBUNDES
+  QTest::keyClick(&dialog.CodeEdit(), Qt::Key_Delete);  // the code is NOT NULL in PZBUNDES
   EXPECT_EQ(dialog.CodeEdit().palette().color(QPalette::Base), DBCONTROLS_SIGNAL_COLOUR);
   QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
   ProcessEvents();
 
   EXPECT_EQ(RegionRow("HH"), "Hamburg|1");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");   // 2: the opening
-  EXPECT_EQ(Scalar("select count(*) from PZBUNDES where BUNDESLAND is null or BEZ like 'Hanse%'"), "0");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");  // 2: the opening
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES where BUNDESLAND is null or BEZ like 'Hanse%'"),
+            "0");
   EXPECT_TRUE(dialog.StatusText().startsWith(QString::fromUtf8("Nicht gespeichert")))
       << dialog.StatusText().toStdString();
   ASSERT_EQ(m_Messages.Texts().size(), 1u);
@@ -126,7 +129,7 @@ TEST_F(RegionenDialog, AFailedSaveLeavesTheDatabaseAsItWasAndTheEditsPending) {
   EXPECT_EQ(RegionRow("HH"), "Hansestadt Hamburg|1");
 }
 
-TEST_F(RegionenDialog, OnlyAUserWithTheUpdateRightMaySave) {
+TEST_F(CRegionenDialogTest, OnlyAUserWithTheUpdateRightMaySave) {
   struct TCase {
     const char* pszUser;
     const char* pszPassword;
@@ -134,7 +137,7 @@ TEST_F(RegionenDialog, OnlyAUserWithTheUpdateRightMaySave) {
   } const aCases[] = {
       {"ADMIN", "falsch", false},
       {"", "", false},
-      {"ADMIN", DBINIT_DEFAULT_ADMIN_PASSWORD, true},   // last: it changes the database
+      {"ADMIN", DBINIT_DEFAULT_ADMIN_PASSWORD, true},  // last: it changes the database
   };
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.pszUser + std::string("/") + c.pszPassword);
@@ -152,7 +155,7 @@ TEST_F(RegionenDialog, OnlyAUserWithTheUpdateRightMaySave) {
   }
 }
 
-TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
+TEST_F(CRegionenDialogTest, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
   TRegionenDialog dialog;
   dialog.LoadRegions();
   ShowActive(dialog);
@@ -161,8 +164,9 @@ TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
   EXPECT_TRUE(dialog.CalendarView().Holidays().empty());
   dialog.CheckHolidays();
   const std::string sYear = IntToStr(YearOf(Date()));
-  const std::string sStored = Scalar("select count(*) from PZKALEND where BUNDESLAND = 'BA' and DATUM >= '" +
-                                     sYear + "-01-01' and DATUM < '" + sYear + "-12-32'");
+  const std::string sStored =
+      Scalar("select count(*) from PZKALEND where BUNDESLAND = 'BA' and DATUM >= '" + sYear +
+             "-01-01' and DATUM < '" + sYear + "-12-32'");
   EXPECT_GE(StrToInt(sStored), 5);
   EXPECT_EQ(IntToStr(static_cast<int>(dialog.CalendarView().Holidays().size())), sStored);
   EXPECT_EQ(dialog.CalendarView().Holidays().at(101).sName, "Neujahr");
@@ -170,20 +174,23 @@ TEST_F(RegionenDialog, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
             Scalar("select count(*) from PZBUNDES where KALENDER = '1'"));
 }
 
-TEST_F(RegionenDialog, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEscape) {
+TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEscape) {
   {
     TRegionenDialog dialog;
-    EXPECT_EQ(dialog.Caption(), std::string("Regionen und Feiertagskalender ") + DIALOG_VERSION_TEXT);
+    EXPECT_EQ(dialog.Caption(),
+              std::string("Regionen und Feiertagskalender ") + DIALOG_VERSION_TEXT);
     EXPECT_GE(dialog.m_slTexts.IndexOf(Cp1252("Ausgewählte Region")), 0);
     EXPECT_GE(dialog.m_slTexts.IndexOf("&Speichern"), 0);
     dialog.LoadRegions();
     ShowActive(dialog);
     dialog.move(41, 52);
-    dialog.resize(dialog.width(), 760);   // wider may not fit the offscreen desktop
+    dialog.resize(dialog.width(), 760);  // wider may not fit the offscreen desktop
   }
   EXPECT_EQ(GConfigRead("WPOS_X_Regionen und Feiertagskalender"), "41");
   EXPECT_EQ(GConfigRead("WPOS_H_Regionen und Feiertagskalender"), "760");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und Feiertagskalender'"), "1")
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und "
+                   "Feiertagskalender'"),
+            "1")
       << "opening the window is audited";
 
   TRegionenDialog dialog;
@@ -207,7 +214,7 @@ TEST_F(RegionenDialog, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEs
   EXPECT_EQ(dialog.result(), MR_CANCEL);
 }
 
-TEST_F(RegionenDialog, TheProgramLogsInAndWritesTheScreenshots) {
+TEST_F(CRegionenDialogTest, TheProgramLogsInAndWritesTheScreenshots) {
   const QString sDir = QString::fromStdString(m_pDir->Path() + "/bilder");
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

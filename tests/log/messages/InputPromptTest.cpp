@@ -46,7 +46,8 @@ TEST(InputPrompt, TextOnATerminal) {
     EXPECT_EQ(child.Wait(), 0);
     EXPECT_EQ(child.Result(), c.sAnswer) << c.sTyped;
     if (!c.sPasswordChar.empty()) {
-      EXPECT_EQ((sPrompt + child.Rest()).find("geheim"), std::string::npos) << "no echo of a password";
+      EXPECT_EQ((sPrompt + child.Rest()).find("geheim"), std::string::npos)
+          << "no echo of a password";
     }
   }
 }
@@ -71,7 +72,7 @@ TEST(InputPrompt, EndOfInputKeepsTheDefaultAndCancelsADate) {
 TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
   struct TCase {
     std::string sTyped;
-    std::string sExpected;   // dd.mm.yyyy of the result; "today" and "year" are filled in
+    std::string sExpected;  // dd.mm.yyyy of the result; "today" and "year" are filled in
   };
   const TDateTime dtToday = Date();
   const std::string sYear = FormatDateTime("yyyy", dtToday);
@@ -83,8 +84,8 @@ TEST(InputPrompt, DateIsCompletedAndAskedAgainWhenItIsNoDate) {
   };
   for (const TCase& c : cases) {
     CPtyChild child([] {
-      const TDateTime dt = GInputDate(Cp1252("Änderung im Feld: \r\nName\r\n ab:"),
-                                      EncodeDate(2024, 3, 5));
+      const TDateTime dt =
+          GInputDate(Cp1252("Änderung im Feld: \r\nName\r\n ab:"), EncodeDate(2024, 3, 5));
       WriteChildResult(dt == 0 ? "0" : FormatDateTime("dd.mm.yyyy hh:nn", dt));
       return 0;
     });

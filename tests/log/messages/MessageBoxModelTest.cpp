@@ -22,9 +22,9 @@ struct TButtonCase {
   std::vector<int> lefts;
 };
 
-class ButtonLayoutTest : public ::testing::TestWithParam<TButtonCase> {};
+class CButtonLayoutTest : public ::testing::TestWithParam<TButtonCase> {};
 
-TEST_P(ButtonLayoutTest, CaptionsResultsWidthsAndLefts) {
+TEST_P(CButtonLayoutTest, CaptionsResultsWidthsAndLefts) {
   g_slTranslation.Clear();
   const TButtonCase& c = GetParam();
   TGlobalMessageBox box;
@@ -44,26 +44,60 @@ TEST_P(ButtonLayoutTest, CaptionsResultsWidthsAndLefts) {
 // Form width 465 (client 449 in a sizeable frame); standard buttons 75 wide, gap 28; named
 // buttons 6 pixels a character + 16, gap 16. Halves are truncated toward zero.
 INSTANTIATE_TEST_SUITE_P(
-    Table, ButtonLayoutTest,
-    ::testing::Values(
-        TButtonCase{"Ok", 0x40, "", {"OK"}, {1}, {75}, {195}},
-        TButtonCase{"OkAbbruch", 0x41, "", {"OK", "Abbruch"}, {1, 2}, {75, 75}, {144, 247}},
-        TButtonCase{"AbbruchWiederholenIgnorieren", 0x12, "",
-                    {"Abbruch", "Wiederholen", "Ignorieren"}, {2, 4, 5}, {75, 75, 75},
-                    {93, 196, 299}},
-        TButtonCase{"JaNeinAbbruch", 0x23, "", {"Ja", "Nein", "Abbruch"}, {6, 7, 2},
-                    {75, 75, 75}, {93, 196, 299}},
-        TButtonCase{"JaNein", 0x24, "", {"Ja", "Nein"}, {6, 7}, {75, 75}, {144, 247}},
-        TButtonCase{"WiederholenAbbruch", 0x35, "", {"Wiederholen", "Abbruch"}, {4, 2},
-                    {75, 75}, {144, 247}},
-        TButtonCase{"TwoNamed", 0x40, "Speichern|Verwerfen", {"Speichern", "Verwerfen"},
-                    {-1, -2}, {70, 70}, {154, 240}},
-        TButtonCase{"FourNamed", 0x40, "A|Bb|Ccc|Dddd", {"A", "Bb", "Ccc", "Dddd"},
-                    {-1, -2, -3, -4}, {22, 28, 34, 40}, {146, 184, 228, 278}},
-        TButtonCase{"EmptyPiecesSkipped", 0x40, "|Ja||Nein|", {"Ja", "Nein"}, {-1, -2},
-                    {28, 40}, {190, 234}},
-        TButtonCase{"FifthPieceDropped", 0x40, "A|B|C|D|E", {"A", "B", "C", "D"},
-                    {-1, -2, -3, -4}, {22, 22, 22, 22}, {164, 202, 240, 278}}),
+    Table, CButtonLayoutTest,
+    ::testing::Values(TButtonCase{"Ok", 0x40, "", {"OK"}, {1}, {75}, {195}},
+                      TButtonCase{
+                          "OkAbbruch", 0x41, "", {"OK", "Abbruch"}, {1, 2}, {75, 75}, {144, 247}},
+                      TButtonCase{"AbbruchWiederholenIgnorieren",
+                                  0x12,
+                                  "",
+                                  {"Abbruch", "Wiederholen", "Ignorieren"},
+                                  {2, 4, 5},
+                                  {75, 75, 75},
+                                  {93, 196, 299}},
+                      TButtonCase{"JaNeinAbbruch",
+                                  0x23,
+                                  "",
+                                  {"Ja", "Nein", "Abbruch"},
+                                  {6, 7, 2},
+                                  {75, 75, 75},
+                                  {93, 196, 299}},
+                      TButtonCase{"JaNein", 0x24, "", {"Ja", "Nein"}, {6, 7}, {75, 75}, {144, 247}},
+                      TButtonCase{"WiederholenAbbruch",
+                                  0x35,
+                                  "",
+                                  {"Wiederholen", "Abbruch"},
+                                  {4, 2},
+                                  {75, 75},
+                                  {144, 247}},
+                      TButtonCase{"TwoNamed",
+                                  0x40,
+                                  "Speichern|Verwerfen",
+                                  {"Speichern", "Verwerfen"},
+                                  {-1, -2},
+                                  {70, 70},
+                                  {154, 240}},
+                      TButtonCase{"FourNamed",
+                                  0x40,
+                                  "A|Bb|Ccc|Dddd",
+                                  {"A", "Bb", "Ccc", "Dddd"},
+                                  {-1, -2, -3, -4},
+                                  {22, 28, 34, 40},
+                                  {146, 184, 228, 278}},
+                      TButtonCase{"EmptyPiecesSkipped",
+                                  0x40,
+                                  "|Ja||Nein|",
+                                  {"Ja", "Nein"},
+                                  {-1, -2},
+                                  {28, 40},
+                                  {190, 234}},
+                      TButtonCase{"FifthPieceDropped",
+                                  0x40,
+                                  "A|B|C|D|E",
+                                  {"A", "B", "C", "D"},
+                                  {-1, -2, -3, -4},
+                                  {22, 22, 22, 22},
+                                  {164, 202, 240, 278}}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST(MessageBoxModel, UndefinedButtonKindsKeepButton1FromTheLastUse) {
@@ -97,11 +131,9 @@ TEST(MessageBoxModel, ButtonCaptionsAreTranslated) {
 
 TEST(MessageBoxModel, IconFollowsBitsFourToSeven) {
   const std::vector<std::pair<int, TMsgIcon>> cases = {
-      {0x10, TMsgIcon::Hand},        {0x14, TMsgIcon::Hand},
-      {0x20, TMsgIcon::Question},    {0x24, TMsgIcon::Question},
-      {0x30, TMsgIcon::Exclamation}, {0x40, TMsgIcon::Asterisk},
-      {0x50, TMsgIcon::Asterisk},    {0xF0, TMsgIcon::Asterisk},
-      {0x04, TMsgIcon::Asterisk}};
+      {0x10, TMsgIcon::Hand},     {0x14, TMsgIcon::Hand},        {0x20, TMsgIcon::Question},
+      {0x24, TMsgIcon::Question}, {0x30, TMsgIcon::Exclamation}, {0x40, TMsgIcon::Asterisk},
+      {0x50, TMsgIcon::Asterisk}, {0xF0, TMsgIcon::Asterisk},    {0x04, TMsgIcon::Asterisk}};
   TGlobalMessageBox box;
   for (const auto& [iFlags, icon] : cases) {
     box.SetIcon(iFlags);
@@ -115,17 +147,14 @@ TEST(MessageBoxModel, HeightFromWrappedLinesBetween240AndTheScreen) {
     int iLines;
     int iHeight;
   };
-  const std::string sLong(200, 'x');                   // 64 characters fit one memo line
+  const std::string sLong(200, 'x');  // 64 characters fit one memo line
   std::string s200Lines;
   for (int i = 0; i < 200; ++i) s200Lines += "Zeile|";
   std::string s20Lines;
   for (int i = 0; i < 20; ++i) s20Lines += (i ? "|" : "") + std::string("Zeile");
   const std::vector<TCase> cases = {
-      {"Eine Zeile", 1, 240},
-      {"", 1, 240},
-      {sLong, 4, 240},
-      {s20Lines, 20, 21 * 14 + 130},
-      {s200Lines, 200, 1080},
+      {"Eine Zeile", 1, 240},        {"", 1, 240},           {sLong, 4, 240},
+      {s20Lines, 20, 21 * 14 + 130}, {s200Lines, 200, 1080},
   };
   for (const TCase& c : cases) {
     TGlobalMessageBox box;
@@ -141,7 +170,7 @@ TEST(MessageBoxModel, HeightFromWrappedLinesBetween240AndTheScreen) {
 
 TEST(MessageBoxModel, ButtonTopScalesWithPixelsPerInch) {
   TGlobalMessageBox box;
-  box.m_iPixelsPerInch = 120;   // 17 * 120 / 96 = 21.25, cut to 21
+  box.m_iPixelsPerInch = 120;  // 17 * 120 / 96 = 21.25, cut to 21
   box.SetText("x");
   box.SetHeight();
   EXPECT_EQ(box.m_aButtons[0].iTop, 240 - 39 - 25 - 21);
@@ -180,8 +209,8 @@ TEST(MessageBoxModel, ArrowsStepThroughTheLogAndStopAtBothEnds) {
   for (const char* psz : {"eins", "zwei|2", "drei"}) box.m_slLog.Add(psz);
   box.m_iLogIndex = 2;
   box.m_iMsgAll = 3;
-  const std::vector<std::pair<bool, int>> steps = {
-      {false, 1}, {false, 0}, {false, 0}, {true, 1}, {true, 2}, {true, 2}};
+  const std::vector<std::pair<bool, int>> steps = {{false, 1}, {false, 0}, {false, 0},
+                                                   {true, 1},  {true, 2},  {true, 2}};
   for (const auto& [bUp, iIndex] : steps) {
     box.SpeedButtonUpDownClick(bUp);
     EXPECT_EQ(box.m_iLogIndex, iIndex);

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST_F(MessageReportingTest, LineBreaksAreLoggedAsBarsAndShownAsLines) {
+TEST_F(CMessageReportingTest, LineBreaksAreLoggedAsBarsAndShownAsLines) {
   Open(MSGBOX_MODELESS);
   SetClock([] { return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45); });
   EXPECT_EQ(GMessageBox("Erste Zeile\r\nZweite Zeile|Dritte", 0x40), 1);
@@ -26,11 +26,12 @@ TEST_F(MessageReportingTest, LineBreaksAreLoggedAsBarsAndShownAsLines) {
 
   ASSERT_EQ(m_Shown.aShown.size(), 1u);
   EXPECT_EQ(m_Shown.aShown[0].sKind, "modeless");
-  EXPECT_EQ(m_Shown.aShown[0].sText, "05.03.2024 14:07:09\r\nErste Zeile\r\nZweite Zeile\r\nDritte");
+  EXPECT_EQ(m_Shown.aShown[0].sText,
+            "05.03.2024 14:07:09\r\nErste Zeile\r\nZweite Zeile\r\nDritte");
   EXPECT_EQ(m_Shown.aShown[0].sCaption, "Test");
 }
 
-TEST_F(MessageReportingTest, TextIsTranslatedBeforeItIsLoggedAndShown) {
+TEST_F(CMessageReportingTest, TextIsTranslatedBeforeItIsLoggedAndShown) {
   Open(MSGBOX_MODELESS);
   g_slTranslation.Add("Fehler=Error");
   GMessageBox("Fehler:", 0x40);
@@ -39,7 +40,7 @@ TEST_F(MessageReportingTest, TextIsTranslatedBeforeItIsLoggedAndShown) {
   EXPECT_TRUE(LogLines()[0].ends_with(" Error:")) << LogLines()[0];
 }
 
-TEST_F(MessageReportingTest, NewMessageIsCountedAfterTheLoggedOnes) {
+TEST_F(CMessageReportingTest, NewMessageIsCountedAfterTheLoggedOnes) {
   Open(MSGBOX_MODELESS);
   for (const char* psz : {"eins", "zwei", "drei"}) GMessageBox(psz, 0x40);
   GMessageBox("vier", 0x40);
@@ -49,7 +50,7 @@ TEST_F(MessageReportingTest, NewMessageIsCountedAfterTheLoggedOnes) {
   EXPECT_TRUE(GlobalMessageBox->m_bArrowsVisible);
 }
 
-TEST_F(MessageReportingTest, EmptyTextBrowsesTheLastLoggedLine) {
+TEST_F(CMessageReportingTest, EmptyTextBrowsesTheLastLoggedLine) {
   Open(MSGBOX_MODELESS);
   g_slTranslation.Add("Mitteilungsprotokoll=Message log");
   for (const char* psz : {"eins", "zwei"}) GMessageBox(psz, 0x40);
@@ -62,9 +63,9 @@ TEST_F(MessageReportingTest, EmptyTextBrowsesTheLastLoggedLine) {
   EXPECT_EQ(LogLines().size(), 2u) << "a browse call logs nothing";
 }
 
-TEST_F(MessageReportingTest, WithoutReadableLogTheArrowsHideAndCountersStay) {
+TEST_F(CMessageReportingTest, WithoutReadableLogTheArrowsHideAndCountersStay) {
   Open(MSGBOX_LOGONLY, nullptr);
-  GlobalMessageBox->m_iBoxFlags = 0;   // shown, but there is no log to read
+  GlobalMessageBox->m_iBoxFlags = 0;  // shown, but there is no log to read
   m_Shown.iDefaultAnswer = 1;
   GMessageBox("Hinweis", 0x40);
   EXPECT_FALSE(GlobalMessageBox->m_bArrowsVisible);
@@ -73,7 +74,7 @@ TEST_F(MessageReportingTest, WithoutReadableLogTheArrowsHideAndCountersStay) {
   EXPECT_EQ(m_Shown.aShown[0].sText, "Hinweis") << "no log, no time stamp";
 }
 
-TEST_F(MessageReportingTest, QuestionWaitsAndReturnsTheAnswer) {
+TEST_F(CMessageReportingTest, QuestionWaitsAndReturnsTheAnswer) {
   Open(MSGBOX_MODELESS);
   int iPolls = 0;
   m_Shown.iDefaultAnswer = 7;
@@ -87,12 +88,12 @@ TEST_F(MessageReportingTest, QuestionWaitsAndReturnsTheAnswer) {
   EXPECT_EQ(m_Shown.aShown[0].iButtonCount, 2);
 }
 
-TEST_F(MessageReportingTest, DisplayDecisionTable) {
+TEST_F(CMessageReportingTest, DisplayDecisionTable) {
   struct TCase {
     int iBoxFlags;
     int iFlags;
     std::string sButtons;
-    std::string sKind;   // what the view was asked; "" = nothing shown
+    std::string sKind;  // what the view was asked; "" = nothing shown
     int iResult;
   };
   const std::vector<TCase> cases = {
@@ -125,10 +126,10 @@ TEST_F(MessageReportingTest, DisplayDecisionTable) {
   }
 }
 
-TEST_F(MessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
+TEST_F(CMessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
   Open(MSGBOX_MODELESS);
   GMessageBox("Erste", 0x24, "", "", 0, 0, [](TGlobalMessageBox&) {});
-  GlobalMessageBox->m_bVisible = true;   // as while a question waits
+  GlobalMessageBox->m_bVisible = true;  // as while a question waits
   GlobalMessageBox->m_sCaption = "unchanged";
   m_Shown.aShown.clear();
   EXPECT_EQ(GMessageBox("Zweite|Zeile", 0x24), 1);
@@ -139,7 +140,7 @@ TEST_F(MessageReportingTest, MessageWhileTheBoxIsUpGoesToThePlainDialog) {
   EXPECT_EQ(LogLines().size(), 2u) << "it is logged all the same";
 }
 
-TEST_F(MessageReportingTest, LostConnectionSilencesEverythingUnlessUnattended) {
+TEST_F(CMessageReportingTest, LostConnectionSilencesEverythingUnlessUnattended) {
   Open(MSGBOX_MODELESS);
   g_bDbConnectionLost = true;
   m_Shown.iDefaultAnswer = 6;
@@ -151,7 +152,7 @@ TEST_F(MessageReportingTest, LostConnectionSilencesEverythingUnlessUnattended) {
   EXPECT_EQ(LogLines().size(), 1u);
 }
 
-TEST_F(MessageReportingTest, FirstMessageCreatesTheBoxWithoutLogWhenNothingWasOpened) {
+TEST_F(CMessageReportingTest, FirstMessageCreatesTheBoxWithoutLogWhenNothingWasOpened) {
   // The box exists from earlier tests; reopen it the way the first message does.
   GMessageLogOpen(1, "", nullptr);
   EXPECT_EQ(GlobalMessageBox->m_iBoxFlags, 1);
@@ -166,7 +167,7 @@ struct TAlarmCase {
   bool bAlarm;
 };
 
-TEST_F(MessageReportingTest, AlarmDecisionTable) {
+TEST_F(CMessageReportingTest, AlarmDecisionTable) {
   const std::vector<TAlarmCase> cases = {
       {1, MSG_LOGONLY | MSG_ALARM, 3, 2, true},
       {MSGBOX_LOGONLY, MSG_ALARM, 3, 2, true},
@@ -174,7 +175,7 @@ TEST_F(MessageReportingTest, AlarmDecisionTable) {
       {1, MSG_LOGONLY, 3, 2, false},
       {1, MSG_LOGONLY | MSG_ALARM, 0, 2, false},
       {1, MSG_LOGONLY | MSG_ALARM, 3, 0, false},
-      {MSGBOX_MODELESS, MSG_ALARM, 3, 2, false},   // shown messages write no alarm
+      {MSGBOX_MODELESS, MSG_ALARM, 3, 2, false},  // shown messages write no alarm
   };
   std::vector<TAlarmRequest> requests;
   for (const TAlarmCase& c : cases) {
@@ -208,19 +209,21 @@ TEST_F(MessageReportingTest, AlarmDecisionTable) {
   }
 }
 
-TEST_F(MessageReportingTest, LogOnlyWithoutSuppliedLogWritesNothingAndReturns1) {
+TEST_F(CMessageReportingTest, LogOnlyWithoutSuppliedLogWritesNothingAndReturns1) {
   Open(MSGBOX_LOGONLY, nullptr);
   EXPECT_EQ(GMessageBox("Text", 0x24), 1);
   EXPECT_TRUE(m_Shown.aShown.empty());
   EXPECT_EQ(GlobalMessageBox->m_pMessageLog, nullptr);
 }
 
-TEST_F(MessageReportingTest, RecreatedBoxStartsAfreshButKeepsWhatTheViewSetUp) {
+TEST_F(CMessageReportingTest, RecreatedBoxStartsAfreshButKeepsWhatTheViewSetUp) {
   Open(MSGBOX_MODELESS);
   for (const char* psz : {"eins", "zwei"}) GMessageBox(psz, 0x40);
   GlobalMessageBox->m_iScreenHeight = 600;
   GlobalMessageBox->m_iPixelsPerInch = 120;
-  GlobalMessageBox->m_pfnTextWidth = [](const std::string& s) { return static_cast<int>(s.size()) * 9; };
+  GlobalMessageBox->m_pfnTextWidth = [](const std::string& s) {
+    return static_cast<int>(s.size()) * 9;
+  };
 
   TGlobalMessageBox& box = GRecreateGlobalMessageBox();
   EXPECT_EQ(&box, GlobalMessageBox.get());
@@ -238,7 +241,7 @@ TEST_F(MessageReportingTest, RecreatedBoxStartsAfreshButKeepsWhatTheViewSetUp) {
   EXPECT_EQ(LogLines().size(), 3u);
   EXPECT_EQ(GlobalMessageBox->m_iMsgCnt, 3);
 
-  const TGlobalMessageBox defaults;   // the next tests lay out with the model's own measures
+  const TGlobalMessageBox defaults;  // the next tests lay out with the model's own measures
   GlobalMessageBox->m_iScreenHeight = defaults.m_iScreenHeight;
   GlobalMessageBox->m_iPixelsPerInch = defaults.m_iPixelsPerInch;
   GlobalMessageBox->m_pfnTextWidth = defaults.m_pfnTextWidth;

@@ -6,25 +6,25 @@
 #include "log/SysLog.h"
 #include "tests/support/ProcessState.h"
 
-void MessageReportingTest::SetUp() {
+void CMessageReportingTest::SetUp() {
   GResetProcessState();
   g_sStartDir = m_dir.Path();
   m_Shown.iDefaultAnswer = 1;
 }
 
-void MessageReportingTest::TearDown() { GResetProcessState(); }
+void CMessageReportingTest::TearDown() { GResetProcessState(); }
 
-void MessageReportingTest::Open(int iBoxFlags, CSysLog* pLog) {
+void CMessageReportingTest::Open(int iBoxFlags, CSysLog* pLog) {
   GMessageLogOpen(iBoxFlags, "Test", pLog);
   GlobalMessageBox->FormClose();
   GlobalMessageBox->m_iLogIndex = 0;
 }
 
-std::string MessageReportingTest::LogFile() const {
+std::string CMessageReportingTest::LogFile() const {
   return GlobalMessageBox->m_pMessageLog ? GlobalMessageBox->m_pMessageLog->FileName() : "";
 }
 
-std::vector<std::string> MessageReportingTest::LogLines() const {
+std::vector<std::string> CMessageReportingTest::LogLines() const {
   std::vector<std::string> lines;
   std::ifstream in(LogFile(), std::ios::binary);
   std::stringstream ss;

@@ -91,13 +91,24 @@ TEST(TerminalView, KeysChooseButtonsTable) {
     int iResult;
   };
   const std::vector<TCase> cases = {
-      {0x24, "", 'j', 6},          {0x24, "", 'J', 6},        {0x24, "", 'n', 7},
-      {0x24, "", KEY_ENTER, 6},    {0x24, "", KEY_ESCAPE, 2}, {0x24, "", KEY_EOF, 2},
-      {0x24, "", 'x', 0},          {0x24, "", '2', 7},        {0x24, "", '3', 0},
-      {0x23, "", 'a', 2},          {0x12, "", 'w', 4},        {0x12, "", 'i', 5},
-      {0x41, "", 'o', 1},          {0x40, "Senden|Speichern", 's', -1},
-      {0x40, "Senden|Speichern", '2', -2},                    {0x40, "Senden|Speichern", KEY_ENTER, -1},
-      {0x24, "", 0xE4, 0},         {0x24, "", KEY_UNKNOWN, 0},
+      {0x24, "", 'j', 6},
+      {0x24, "", 'J', 6},
+      {0x24, "", 'n', 7},
+      {0x24, "", KEY_ENTER, 6},
+      {0x24, "", KEY_ESCAPE, 2},
+      {0x24, "", KEY_EOF, 2},
+      {0x24, "", 'x', 0},
+      {0x24, "", '2', 7},
+      {0x24, "", '3', 0},
+      {0x23, "", 'a', 2},
+      {0x12, "", 'w', 4},
+      {0x12, "", 'i', 5},
+      {0x41, "", 'o', 1},
+      {0x40, "Senden|Speichern", 's', -1},
+      {0x40, "Senden|Speichern", '2', -2},
+      {0x40, "Senden|Speichern", KEY_ENTER, -1},
+      {0x24, "", 0xE4, 0},
+      {0x24, "", KEY_UNKNOWN, 0},
   };
   for (const TCase& c : cases) {
     TGlobalMessageBox box;
@@ -121,7 +132,7 @@ TEST(TerminalView, ArrowKeysBrowseWhenTheLogIsThere) {
   EXPECT_EQ(box.m_iLogIndex, 1);
 }
 
-class TerminalViewProcessTest : public ::testing::Test {
+class CTerminalViewProcessTest : public ::testing::Test {
 protected:
   void SetUp() override { GSetMessageBoxView(nullptr); }
   // The console's set-up in the child: message reporting for "DeduDor", modeless box flags.
@@ -136,7 +147,7 @@ protected:
   CTempDir m_dir;
 };
 
-TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
+TEST_F(CTerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
   struct TCase {
     std::string sKeys;
     int iResult;
@@ -145,9 +156,8 @@ TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
   const std::vector<TCase> cases = {
       {"n", 7, "→ Nein"}, {"J", 6, "→ Ja"}, {"\r", 6, "→ Ja"}, {"\x1b", 2, "→ geschlossen"}};
   for (const TCase& c : cases) {
-    CPtyChild child(Console([] {
-      return GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x24);
-    }));
+    CPtyChild child(
+        Console([] { return GMessageBox("Soll eine Oracledatenbank benutzt werden?", 0x24); }));
     const std::string sShown = child.ReadUntil("[N]ein");
     EXPECT_NE(sShown.find("Soll eine Oracledatenbank benutzt werden?"), std::string::npos);
     EXPECT_NE(sShown.find("┌─ (?) DeduDor"), std::string::npos) << sShown;
@@ -157,7 +167,7 @@ TEST_F(TerminalViewProcessTest, QuestionIsAnsweredWithOneKeyOnATerminal) {
   }
 }
 
-TEST_F(TerminalViewProcessTest, NoticeDoesNotWait) {
+TEST_F(CTerminalViewProcessTest, NoticeDoesNotWait) {
   CPtyChild child(Console([] {
     const int iFirst = GMessageBox("Erster Hinweis", 0x40);
     const int iSecond = GMessageBox("Zweiter Hinweis", 0x40);
@@ -168,7 +178,7 @@ TEST_F(TerminalViewProcessTest, NoticeDoesNotWait) {
   EXPECT_NE(child.Rest().find("Mitteilung 2 von 2"), std::string::npos) << child.Rest();
 }
 
-TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
+TEST_F(CTerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
   const TRunResult run = RunPiped(Console([] { return GMessageBox("Weiter?", 0x24); }), "");
   const std::string& sErr = run.sStderr;
   EXPECT_EQ(run.iExitCode, 2);
@@ -179,7 +189,7 @@ TEST_F(TerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
 
 // The poll routine of a waiting question runs before the wait and then on the box's timer,
 // every 2000 ms, until the key comes; the key still answers at once.
-TEST_F(TerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
+TEST_F(CTerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
   CPtyChild child(Console([] {
     int iPolls = 0;
     const int iResult = GMessageBox("Weiter?", 0x24, "", "", 0, 0, [&iPolls](TGlobalMessageBox&) {

@@ -16,11 +16,11 @@ namespace {
 // Any user other than the one the tests run as.
 uid_t OtherUser() { return geteuid() == 65534 ? 65533 : 65534; }
 
-class SysLogLink : public TLogDirTest {
+class CSysLogLinkTest : public TLogDirTest {
 protected:
   void SetUp() override {
     TLogDirTest::SetUp();
-    m_Secret = m_Dir / "secret";   // stands for a file that only root may write
+    m_Secret = m_Dir / "secret";  // stands for a file that only root may write
     fs::create_directories(m_Dir / "Logs");
     WriteAll(m_Secret, "geheim\r\n");
     fs::permissions(m_Secret, fs::perms::owner_read | fs::perms::owner_write);
@@ -36,7 +36,8 @@ protected:
 
   static std::string Refusal(const fs::path& file, const std::string& sLine) {
     return "Die Logdatei " + file.string() +
-           " ist ein symbolischer Link eines anderen Benutzers und wird nicht benutzt, Mitteilung: " +
+           " ist ein symbolischer Link eines anderen Benutzers und wird nicht benutzt, "
+           "Mitteilung: " +
            sLine + "\r\n";
   }
 
@@ -45,13 +46,18 @@ protected:
 
 }  // namespace
 
-TEST_F(SysLogLink, LogFollowsOnlyLinksOfItsOwnUser) {
-  struct TCase { std::string sCase; bool bFirstForeign; bool bChain, bSecondForeign; bool bWritten; };
-  for (const TCase& c : std::vector<TCase>{
-           {"own link", false, false, false, true},
-           {"link of another user", true, false, false, false},
-           {"own link to an own link", false, true, false, true},
-           {"own link to a link of another user", false, true, true, false}}) {
+TEST_F(CSysLogLinkTest, LogFollowsOnlyLinksOfItsOwnUser) {
+  struct TCase {
+    std::string sCase;
+    bool bFirstForeign;
+    bool bChain, bSecondForeign;
+    bool bWritten;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{"own link", false, false, false, true},
+                          {"link of another user", true, false, false, false},
+                          {"own link to an own link", false, true, false, true},
+                          {"own link to a link of another user", false, true, true, false}}) {
     SCOPED_TRACE(c.sCase);
     fs::remove_all(m_Dir / "Logs");
     fs::create_directories(m_Dir / "Logs");
@@ -60,7 +66,7 @@ TEST_F(SysLogLink, LogFollowsOnlyLinksOfItsOwnUser) {
     const fs::path log = m_Dir / "Logs/DeduDorMessages.log";
     if (c.bChain) {
       Link(m_Secret, m_Dir / "hop", c.bSecondForeign);
-      Link("../hop", log, c.bFirstForeign);   // relative to the link's directory
+      Link("../hop", log, c.bFirstForeign);  // relative to the link's directory
     } else {
       Link(m_Secret, log, c.bFirstForeign);
     }
@@ -75,7 +81,7 @@ TEST_F(SysLogLink, LogFollowsOnlyLinksOfItsOwnUser) {
 
 // The descriptor kept between writes must not carry a planted link past the check: the name
 // now points elsewhere, so it is opened again, and refused.
-TEST_F(SysLogLink, LinkPlantedBetweenTwoWritesIsRefused) {
+TEST_F(CSysLogLinkTest, LinkPlantedBetweenTwoWritesIsRefused) {
   CSysLog log("Trosskal.error", "");
   log.Write("eins");
   const fs::path file = m_Dir / "Logs/Trosskal.error";
@@ -89,7 +95,7 @@ TEST_F(SysLogLink, LinkPlantedBetweenTwoWritesIsRefused) {
 
 // The error file is written through a link of one's own, and not through another user's; a
 // refused error file has nowhere to report to, and the log goes on.
-TEST_F(SysLogLink, ErrorFileFollowsOnlyLinksOfItsOwnUser) {
+TEST_F(CSysLogLinkTest, ErrorFileFollowsOnlyLinksOfItsOwnUser) {
   for (bool bForeign : {false, true}) {
     fs::remove_all(m_Dir / "Logs");
     fs::create_directories(m_Dir / "Logs");

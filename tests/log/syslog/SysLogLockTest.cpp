@@ -16,7 +16,7 @@
 
 namespace {
 
-class SysLogLock : public TLogDirTest {};
+class CSysLogLockTest : public TLogDirTest {};
 
 std::string OpenFailure(const std::string& sFile, const std::string& sLine) {
   return "Die Logdatei " + sFile + " konnte mit der Mitteilung " + sLine +
@@ -26,19 +26,19 @@ std::string OpenFailure(const std::string& sFile, const std::string& sLine) {
 }  // namespace
 
 // The lock is held by another open file description, exactly as another process would hold it.
-TEST_F(SysLogLock, RetryWindowAgainstHeldLock) {
+TEST_F(CSysLogLockTest, RetryWindowAgainstHeldLock) {
   struct TCase {
     bool bDiagnose;
-    int iReleaseAfterWaits;   // 0: never released
+    int iReleaseAfterWaits;  // 0: never released
     bool bWritten;
     int iFailureTexts;
-    size_t iReports;          // OS error texts shown through the message box
+    size_t iReports;  // OS error texts shown through the message box
   };
-  for (const TCase& c : std::vector<TCase>{
-           {false, 0, false, 1, 1},    // lost; one text at the end
-           {true, 0, false, 11, 11},   // once per attempt and once at the end
-           {false, 3, true, 0, 0},     // got the file on the 4th attempt
-           {true, 3, true, 3, 3}}) {
+  for (const TCase& c :
+       std::vector<TCase>{{false, 0, false, 1, 1},   // lost; one text at the end
+                          {true, 0, false, 11, 11},  // once per attempt and once at the end
+                          {false, 3, true, 0, 0},    // got the file on the 4th attempt
+                          {true, 3, true, 3, 3}}) {
     fs::remove_all(m_Dir / "Logs");
     m_Shown.aShown.clear();
     g_Qalmo.diagnosemodus = c.bDiagnose;
@@ -60,16 +60,16 @@ TEST_F(SysLogLock, RetryWindowAgainstHeldLock) {
     const std::string sError = ReadAll(log.FileName() + ".error");
     EXPECT_EQ(Count(sError, OpenFailure(log.FileName(), sLine)), c.iFailureTexts) << sError;
     ASSERT_EQ(m_Shown.BoxTexts().size(), c.iReports);
-    for (const std::string& sShown : m_Shown.BoxTexts())   // the system's text and which file
-      EXPECT_EQ(sShown, "Windows-Fehlermeldung: " + OsErrorText(EWOULDBLOCK) + ", Datei: " +
-                            log.FileName());
+    for (const std::string& sShown : m_Shown.BoxTexts())  // the system's text and which file
+      EXPECT_EQ(sShown, "Windows-Fehlermeldung: " + OsErrorText(EWOULDBLOCK) +
+                            ", Datei: " + log.FileName());
   }
 }
 
 // The messages log itself cannot be opened, in diagnostic mode: each failed attempt reports
 // through the message box, which writes the messages log, which fails again. That nested
 // failure goes to the error file only, so the write ends.
-TEST_F(SysLogLock, FailingMessagesLogDoesNotReportItselfForEver) {
+TEST_F(CSysLogLockTest, FailingMessagesLogDoesNotReportItselfForEver) {
   g_Qalmo.diagnosemodus = true;
   CSysLog log("DeduDorMessages.log", "");
   GCreateGlobalMessageBox().m_pMessageLog = &log;

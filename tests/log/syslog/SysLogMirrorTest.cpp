@@ -11,7 +11,7 @@
 
 namespace {
 
-class SysLogMirror : public TLogDirTest {
+class CSysLogMirrorTest : public TLogDirTest {
 protected:
   void SetUp() override {
     TLogDirTest::SetUp();
@@ -24,9 +24,13 @@ protected:
 
 }  // namespace
 
-TEST_F(SysLogMirror, PlainAndStreamForm) {
-  struct TCase { bool bStream, bNoLogFiles; std::string sEnd; };
-  for (const TCase& c : std::vector<TCase>{{false, false, "\r\n"}, {false, true, "\r\n"},
+TEST_F(CSysLogMirrorTest, PlainAndStreamForm) {
+  struct TCase {
+    bool bStream, bNoLogFiles;
+    std::string sEnd;
+  };
+  for (const TCase& c : std::vector<TCase>{{false, false, "\r\n"},
+                                           {false, true, "\r\n"},
                                            {true, false, std::string("\r\n\0", 3)}}) {
     fs::remove_all(m_Dir / "Logs");
     g_Qalmo.nologfiles = c.bNoLogFiles;
@@ -38,7 +42,7 @@ TEST_F(SysLogMirror, PlainAndStreamForm) {
   }
 }
 
-TEST_F(SysLogMirror, EmptyStreamSlotOrInactiveSocketSendsNothing) {
+TEST_F(CSysLogMirrorTest, EmptyStreamSlotOrInactiveSocketSendsNothing) {
   std::unique_ptr<TWinSocketStream> pEmpty;
   CSysLog empty("m.log", "P", 0, &m_Client, &pEmpty);
   empty.Write("nicht gesendet");
@@ -52,7 +56,7 @@ TEST_F(SysLogMirror, EmptyStreamSlotOrInactiveSocketSendsNothing) {
   EXPECT_FALSE(fs::exists(m_Dir / "Logs/m.log.error"));
 }
 
-TEST_F(SysLogMirror, FailedSendClosesSocketAndWritesErrorFile) {
+TEST_F(CSysLogMirrorTest, FailedSendClosesSocketAndWritesErrorFile) {
   for (bool bStream : {false, true}) {
     if (!m_Client.Active()) {
       m_Client.Connect("127.0.0.1", m_Listener.Port(), 2000);
@@ -69,7 +73,8 @@ TEST_F(SysLogMirror, FailedSendClosesSocketAndWritesErrorFile) {
     const std::string sError = ReadAll(m_Dir / "Logs/m.log.error");
     EXPECT_EQ(sError.rfind("CSysLog, ", 0), 0u) << sError;
     EXPECT_NE(sError.find(" Fehler beim Schreiben auf 127.0.0.1:" +
-                          std::to_string(m_Listener.Port()) + "\r\n"), std::string::npos)
+                          std::to_string(m_Listener.Port()) + "\r\n"),
+              std::string::npos)
         << sError;
     EXPECT_EQ(Count(sError, "\r\n"), 1);
     // The file itself kept every line.

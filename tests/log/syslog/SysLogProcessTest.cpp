@@ -25,14 +25,15 @@
 
 namespace {
 
-class SysLogProcess : public TLogDirTest {};
+class CSysLogProcessTest : public TLogDirTest {};
 
-constexpr int64_t kRotationSize = 8192;
-constexpr int kMessageWidth = 80;
+constexpr int64_t ROTATION_SIZE = 8192;
+constexpr int MESSAGE_WIDTH = 80;
 
 int64_t RealMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::system_clock::now().time_since_epoch()).count();
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // --syslog-writer <start dir> <id> <lines> <start time in microseconds>
@@ -43,14 +44,15 @@ int RunWriter(char** argv) {
   const int64_t iStart = std::stoll(argv[5]);
   // One clock for all writers that turns each microsecond into a second: rotations, which follow
   // one another under the lock, get names of their own, in the order in which they happened.
-  SetClock([iStart] { return EncodeDate(2024, 3, 5) + double(RealMicroseconds() - iStart) / 86400.0; });
+  SetClock(
+      [iStart] { return EncodeDate(2024, 3, 5) + double(RealMicroseconds() - iStart) / 86400.0; });
   CSysLog log("shared.log", "W" + std::to_string(iId));
-  log.SetRotationSize(kRotationSize);
+  log.SetRotationSize(ROTATION_SIZE);
   // A longer window than the real 100 ms: a loaded test machine may hold a writer off the CPU
   // while it has the lock, and losing a line to that is not what this test is about.
   SetSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   for (int i = 0; i < iLines; ++i)
-    log.Write("Zeile " + std::to_string(i) + " " + std::string(kMessageWidth, char('a' + iId)));
+    log.Write("Zeile " + std::to_string(i) + " " + std::string(MESSAGE_WIDTH, char('a' + iId)));
   return 0;
 }
 
@@ -90,15 +92,15 @@ int SysLogChildMain(int argc, char** argv) {
 // Several processes write one log through several rotations: every line must be found exactly
 // once, whole, in the log or one of its rotated copies, and every copy must have been rotated
 // at the size, not before and not lines later.
-TEST_F(SysLogProcess, WritersShareOneLogAcrossRotations) {
-  constexpr int kWriters = 4;
-  constexpr int kLines = 120;
-  fs::create_directories(m_Dir / "Logs");   // first, so that no writer moves anything
+TEST_F(CSysLogProcessTest, WritersShareOneLogAcrossRotations) {
+  constexpr int WRITERS = 4;
+  constexpr int LINES = 120;
+  fs::create_directories(m_Dir / "Logs");  // first, so that no writer moves anything
   const std::string sStart = std::to_string(RealMicroseconds());
   std::vector<pid_t> vPids;
-  for (int iId = 0; iId < kWriters; ++iId)
-    vPids.push_back(SpawnSelf({"--syslog-writer", m_Dir.string(), std::to_string(iId),
-                               std::to_string(kLines), sStart}));
+  for (int iId = 0; iId < WRITERS; ++iId)
+    vPids.push_back(SpawnSelf(
+        {"--syslog-writer", m_Dir.string(), std::to_string(iId), std::to_string(LINES), sStart}));
   for (pid_t pid : vPids) ASSERT_EQ(WaitExitCode(pid), 0);
 
   EXPECT_EQ(ReadAll(m_Dir / "Logs/shared.log.error"), "") << "a line was lost or a rotation failed";
@@ -124,23 +126,23 @@ TEST_F(SysLogProcess, WritersShareOneLogAcrossRotations) {
       ASSERT_FALSE(sRow.empty() || sRow.back() != '\r') << "line end missing in " << sName;
       sRow.pop_back();
       ASSERT_TRUE(std::regex_match(sRow, m, line)) << "torn row in " << sName << ": " << sRow;
-      EXPECT_EQ(m[3].str(), std::string(kMessageWidth, char('a' + std::stoi(m[1])))) << sRow;
+      EXPECT_EQ(m[3].str(), std::string(MESSAGE_WIDTH, char('a' + std::stoi(m[1])))) << sRow;
       EXPECT_TRUE(seen.insert({std::stoi(m[1]), std::stoi(m[2])}).second) << "twice: " << sRow;
     }
   }
-  EXPECT_EQ(iRows, kWriters * kLines);
-  EXPECT_EQ(seen.size(), size_t(kWriters * kLines));
+  EXPECT_EQ(iRows, WRITERS * LINES);
+  EXPECT_EQ(seen.size(), size_t(WRITERS * LINES));
   EXPECT_GE(iCopies, 5);
   for (uintmax_t iSize : viCopySizes) {
-    EXPECT_GT(iSize, uintmax_t(kRotationSize));
-    EXPECT_LE(iSize, uintmax_t(kRotationSize) + iLongest);
+    EXPECT_GT(iSize, uintmax_t(ROTATION_SIZE));
+    EXPECT_LE(iSize, uintmax_t(ROTATION_SIZE) + iLongest);
   }
 }
 
 // Two programs start in a fresh directory, and the other one creates the Logs directory between
 // this one's look and its own attempt to create it: this one must use the directory as well,
 // not show that it could not be made and write its log beside it.
-TEST_F(SysLogProcess, ProgramThatLosesTheRaceForTheLogsDirectoryUsesIt) {
+TEST_F(CSysLogProcessTest, ProgramThatLosesTheRaceForTheLogsDirectoryUsesIt) {
   WriteAll(m_Dir / "old.log", "alt");
   g_fnSysLogBeforeCreateDir = [&] {
     EXPECT_EQ(WaitExitCode(SpawnSelf({"--syslog-starter", m_Dir.string(), "B"})), 0);
@@ -157,7 +159,7 @@ TEST_F(SysLogProcess, ProgramThatLosesTheRaceForTheLogsDirectoryUsesIt) {
 }
 
 // A program that may not write the Logs directory says which file it could not open.
-TEST_F(SysLogProcess, ReportOfAnUnwritableLogsDirectoryNamesTheFile) {
+TEST_F(CSysLogProcessTest, ReportOfAnUnwritableLogsDirectoryNamesTheFile) {
   fs::permissions(m_Dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
   fs::create_directory(m_Dir / "Logs");
@@ -170,8 +172,8 @@ TEST_F(SysLogProcess, ReportOfAnUnwritableLogsDirectoryNamesTheFile) {
   close(aiOut[1]);
   const std::string sShown = ReadToEnd(aiOut[0]);
   ASSERT_EQ(WaitExitCode(pid), 0);
-  const std::string sReport = "Windows-Fehlermeldung: " + OsErrorText(EACCES) + ", Datei: " +
-                              (m_Dir / "Logs/a.log").string() + "\n";
+  const std::string sReport = "Windows-Fehlermeldung: " + OsErrorText(EACCES) +
+                              ", Datei: " + (m_Dir / "Logs/a.log").string() + "\n";
   EXPECT_EQ(sShown, sReport);
   EXPECT_FALSE(fs::exists(m_Dir / "Logs/a.log"));
 }

@@ -8,7 +8,8 @@
 int SysLogChildMain(int argc, char** argv);
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]).rfind("--syslog-", 0) == 0) return SysLogChildMain(argc, argv);
+  if (argc > 1 && std::string(argv[1]).rfind("--syslog-", 0) == 0)
+    return SysLogChildMain(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

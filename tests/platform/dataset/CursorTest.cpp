@@ -13,7 +13,7 @@
 
 namespace {
 
-class Cursor : public ::testing::Test {
+class CCursorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TFakeResult result = PeopleResult(
@@ -32,7 +32,7 @@ protected:
   TMemTable m_Table;
 };
 
-TEST_F(Cursor, WalksForwardAndBackwardWithBofAndEof) {
+TEST_F(CCursorTest, WalksForwardAndBackwardWithBofAndEof) {
   EXPECT_TRUE(m_Table.Bof());
   EXPECT_FALSE(m_Table.Eof());
   EXPECT_EQ(CurrentId(), 1);
@@ -57,7 +57,7 @@ TEST_F(Cursor, WalksForwardAndBackwardWithBofAndEof) {
   EXPECT_EQ(m_Table.RecordCount(), 5);
 }
 
-TEST_F(Cursor, EmptyAndClosedTables) {
+TEST_F(CCursorTest, EmptyAndClosedTables) {
   m_Table.EmptyTable();
   EXPECT_TRUE(m_Table.Active());
   EXPECT_TRUE(m_Table.IsEmpty());
@@ -78,7 +78,7 @@ TEST_F(Cursor, EmptyAndClosedTables) {
   EXPECT_TRUE(m_Table.IsEmpty()) << "a closed table has dropped its records";
 }
 
-TEST_F(Cursor, FilterHidesRecordsFromEveryCursorOperation) {
+TEST_F(CCursorTest, FilterHidesRecordsFromEveryCursorOperation) {
   m_Table.OnFilterRecord = [](TMemTable& t) { return t.FieldByName("ID").AsInteger() % 2 == 1; };
   EXPECT_EQ(WalkIds(), (std::vector<int>{1, 2, 3, 4, 5})) << "handler set, filter still off";
   m_Table.SetFiltered(true);
@@ -107,7 +107,7 @@ TEST_F(Cursor, FilterHidesRecordsFromEveryCursorOperation) {
   EXPECT_EQ(WalkIds(), (std::vector<int>{1, 2, 30, 4, 5}));
 }
 
-TEST_F(Cursor, FilterHandlerExceptionPropagatesAndLeavesTheTableUsable) {
+TEST_F(CCursorTest, FilterHandlerExceptionPropagatesAndLeavesTheTableUsable) {
   m_Table.OnFilterRecord = [](TMemTable& t) -> bool {
     if (t.FieldByName("ID").AsInteger() == 3) throw EAbort("stop");
     return true;
@@ -123,12 +123,12 @@ struct TLocateCase {
   std::string sFields;
   std::vector<TVariant> aValues;
   TLocateOptions options;
-  int iFoundId;   // 0: not found
+  int iFoundId;  // 0: not found
 };
 
-class Locate : public Cursor, public ::testing::WithParamInterface<TLocateCase> {};
+class CLocateTest : public CCursorTest, public ::testing::WithParamInterface<TLocateCase> {};
 
-TEST_P(Locate, FindsTheFirstMatchingRecord) {
+TEST_P(CLocateTest, FindsTheFirstMatchingRecord) {
   const TLocateCase& c = GetParam();
   m_Table.SetRecNo(2);
   int iScrolls = 0;
@@ -147,25 +147,24 @@ TLocateOptions Options(bool bCaseInsensitive, bool bPartialKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Locate,
-    ::testing::Values(
-        TLocateCase{"ID", {TVariant(4)}, {}, 4},
-        TLocateCase{"ID", {TVariant("3")}, {}, 3},
-        TLocateCase{"ID", {TVariant(4.0)}, {}, 4},
-        TLocateCase{"ID", {TVariant("vier")}, {}, 0},
-        TLocateCase{"NAME", {TVariant("Carla")}, {}, 5},
-        TLocateCase{"NAME", {TVariant("carla")}, {}, 0},
-        TLocateCase{"NAME", {TVariant("carla")}, Options(true, false), 5},
-        TLocateCase{"NAME", {TVariant(Cp1252("JÖRG"))}, Options(true, false), 3},
-        TLocateCase{"NAME", {TVariant("Ann")}, {}, 0},
-        TLocateCase{"NAME", {TVariant("Ann")}, Options(false, true), 1},
-        TLocateCase{"NAME", {TVariant("ann")}, Options(false, true), 4},
-        TLocateCase{"NAME", {TVariant("ANNE")}, Options(true, true), 4},
-        TLocateCase{"ID;NAME", {TVariant(4), TVariant("anneliese")}, {}, 4},
-        TLocateCase{"id ; name", {TVariant(1), TVariant("anneliese")}, {}, 0},
-        TLocateCase{"NAME", {TVariant()}, {}, 0}));
+    Cases, CLocateTest,
+    ::testing::Values(TLocateCase{"ID", {TVariant(4)}, {}, 4},
+                      TLocateCase{"ID", {TVariant("3")}, {}, 3},
+                      TLocateCase{"ID", {TVariant(4.0)}, {}, 4},
+                      TLocateCase{"ID", {TVariant("vier")}, {}, 0},
+                      TLocateCase{"NAME", {TVariant("Carla")}, {}, 5},
+                      TLocateCase{"NAME", {TVariant("carla")}, {}, 0},
+                      TLocateCase{"NAME", {TVariant("carla")}, Options(true, false), 5},
+                      TLocateCase{"NAME", {TVariant(Cp1252("JÖRG"))}, Options(true, false), 3},
+                      TLocateCase{"NAME", {TVariant("Ann")}, {}, 0},
+                      TLocateCase{"NAME", {TVariant("Ann")}, Options(false, true), 1},
+                      TLocateCase{"NAME", {TVariant("ann")}, Options(false, true), 4},
+                      TLocateCase{"NAME", {TVariant("ANNE")}, Options(true, true), 4},
+                      TLocateCase{"ID;NAME", {TVariant(4), TVariant("anneliese")}, {}, 4},
+                      TLocateCase{"id ; name", {TVariant(1), TVariant("anneliese")}, {}, 0},
+                      TLocateCase{"NAME", {TVariant()}, {}, 0}));
 
-TEST_F(Cursor, LocateFindsNullAndRejectsBadArguments) {
+TEST_F(CCursorTest, LocateFindsNullAndRejectsBadArguments) {
   m_Table.Last();
   m_Table.Edit();
   m_Table.FieldByName("NAME").Clear();
@@ -178,7 +177,7 @@ TEST_F(Cursor, LocateFindsNullAndRejectsBadArguments) {
   EXPECT_THROW(m_Table.Locate("ID", {TVariant(1), TVariant(2)}), EDatasetError);
 }
 
-TEST_F(Cursor, FieldsAreFoundWithoutRegardToCase) {
+TEST_F(CCursorTest, FieldsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(&m_Table.FieldByName("name"), &m_Table.Fields(1));
   EXPECT_EQ(m_Table.FindField("Nope"), nullptr);
   try {

@@ -21,7 +21,9 @@ struct TFakeControl {
       sShown = link.Field() ? link.Field()->AsString() : "<none>";
       aHeard.push_back("data:" + sShown);
     };
-    link.OnEditingChange = [this] { aHeard.push_back(link.FieldEditing() ? "editing" : "browsing"); };
+    link.OnEditingChange = [this] {
+      aHeard.push_back(link.FieldEditing() ? "editing" : "browsing");
+    };
     link.OnUpdateData = [this] { link.Field()->SetAsString(sShown); };
     link.SetDataSource(&source);
     link.SetFieldName(sField);
@@ -36,7 +38,7 @@ struct TFakeControl {
   std::vector<std::string> aHeard;
 };
 
-class DataLinks : public ::testing::Test {
+class CDataLinksTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Table.EnableVersioning = true;
@@ -50,7 +52,7 @@ protected:
   TDataSource m_Source{&m_Table};
 };
 
-TEST_F(DataLinks, AControlFollowsOpenScrollAndClose) {
+TEST_F(CDataLinksTest, AControlFollowsOpenScrollAndClose) {
   TFakeControl name(m_Source, "NAME");
   EXPECT_EQ(name.sShown, "Anna");
   m_Table.Next();
@@ -60,41 +62,41 @@ TEST_F(DataLinks, AControlFollowsOpenScrollAndClose) {
   m_Table.Close();
   EXPECT_EQ(name.link.Field(), nullptr);
   EXPECT_EQ(name.sShown, "<none>");
-  Load();   // reloading makes new fields: the link finds its field again by name
+  Load();  // reloading makes new fields: the link finds its field again by name
   EXPECT_NE(name.link.Field(), nullptr);
   EXPECT_EQ(name.sShown, "Anna");
 }
 
-TEST_F(DataLinks, ATypedValueIsWrittenOnPostAndOnNavigation) {
+TEST_F(CDataLinksTest, ATypedValueIsWrittenOnPostAndOnNavigation) {
   TFakeControl name(m_Source, "NAME");
   name.Type("Anke");
   EXPECT_EQ(m_Table.State(), dsEdit);
-  EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "Anna");   // still only in the control
+  EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "Anna");  // still only in the control
   m_Table.Post();
   EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "Anke");
 
   m_Table.Next();
   name.Type("Berta");
-  m_Table.Next();   // leaving the record writes and posts it
+  m_Table.Next();  // leaving the record writes and posts it
   m_Table.Prior();
   EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "Berta");
   EXPECT_EQ(m_Table.State(), dsBrowse);
 }
 
-TEST_F(DataLinks, ResetAndCancelGiveTheFieldsValueBack) {
+TEST_F(CDataLinksTest, ResetAndCancelGiveTheFieldsValueBack) {
   TFakeControl name(m_Source, "NAME");
   name.Type("Xaver");
   name.link.Reset();
   EXPECT_EQ(name.sShown, "Anna");
   EXPECT_FALSE(name.link.IsModified());
   m_Table.FieldByName("NAME").SetAsString("Anita");
-  EXPECT_EQ(name.sShown, "Anita");   // a value set elsewhere reaches the control
+  EXPECT_EQ(name.sShown, "Anita");  // a value set elsewhere reaches the control
   m_Table.Cancel();
   EXPECT_EQ(name.sShown, "Anna");
   EXPECT_EQ(name.aHeard.back(), "data:Anna");
 }
 
-TEST_F(DataLinks, OnlyTheBoundFieldsChangeReachesTheControlAndItsOwnWriteDoesNotEcho) {
+TEST_F(CDataLinksTest, OnlyTheBoundFieldsChangeReachesTheControlAndItsOwnWriteDoesNotEcho) {
   TFakeControl name(m_Source, "NAME");
   name.aHeard.clear();
   m_Table.Edit();
@@ -106,7 +108,7 @@ TEST_F(DataLinks, OnlyTheBoundFieldsChangeReachesTheControlAndItsOwnWriteDoesNot
   EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "Anja");
 }
 
-TEST_F(DataLinks, EditIsRefusedWhenReadOnlyOrNotAutoEdit) {
+TEST_F(CDataLinksTest, EditIsRefusedWhenReadOnlyOrNotAutoEdit) {
   struct TCase {
     bool bLinkReadOnly, bFieldReadOnly, bAutoEdit, bEdits;
   } const aCases[] = {
@@ -128,7 +130,7 @@ TEST_F(DataLinks, EditIsRefusedWhenReadOnlyOrNotAutoEdit) {
   }
 }
 
-TEST_F(DataLinks, AValueThatDoesNotFitStopsThePostAndStaysPending) {
+TEST_F(CDataLinksTest, AValueThatDoesNotFitStopsThePostAndStaysPending) {
   TFakeControl id(m_Source, "ID");
   id.Type("zwei");
   EXPECT_THROW(m_Table.Post(), EConvertError);
@@ -139,7 +141,7 @@ TEST_F(DataLinks, AValueThatDoesNotFitStopsThePostAndStaysPending) {
   EXPECT_EQ(m_Table.FieldByName("ID").AsInteger(), 2);
 }
 
-TEST_F(DataLinks, APlainLinkHearsTheTableOpenAndClose) {
+TEST_F(CDataLinksTest, APlainLinkHearsTheTableOpenAndClose) {
   std::vector<bool> aActive;
   TDataLink list;
   list.OnActiveChange = [&] { aActive.push_back(list.Active()); };
@@ -150,7 +152,7 @@ TEST_F(DataLinks, APlainLinkHearsTheTableOpenAndClose) {
   EXPECT_EQ(aActive, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(DataLinks, WhicheverEndsFirstLeavesNoDanglingPartner) {
+TEST_F(CDataLinksTest, WhicheverEndsFirstLeavesNoDanglingPartner) {
   auto pTable = std::make_unique<TMemTable>();
   TFakeResult result = PeopleResult({{1, "Anna"}});
   pTable->LoadFromResult(result, TCopyMode::CreateStructure);

@@ -14,7 +14,7 @@
 namespace {
 
 // A table of three people whose every row and field event writes its name into m_aEvents.
-class Editing : public ::testing::Test {
+class CEditingTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TFakeResult result = PeopleResult({{1, "Anna"}, {2, "Bernd"}, {3, "Carla"}});
@@ -30,14 +30,17 @@ protected:
       m_Table.*pEvent = [this, s](TMemTable&) { m_aEvents.push_back(s); };
     }
     for (int i = 0; i < m_Table.FieldCount(); ++i)
-      m_Table.Fields(i).OnChange = [this](TField& f) { m_aEvents.push_back("Change:" + f.FieldName()); };
+      m_Table.Fields(i).OnChange = [this](TField& f) {
+        m_aEvents.push_back("Change:" + f.FieldName());
+      };
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> aRows;
     const int iRecNo = m_Table.RecNo();
     for (int i = 1; i <= m_Table.RecordCount(); ++i) {
       m_Table.SetRecNo(i);
-      aRows.push_back(m_Table.FieldByName("ID").AsString() + ":" + m_Table.FieldByName("NAME").AsString());
+      aRows.push_back(m_Table.FieldByName("ID").AsString() + ":" +
+                      m_Table.FieldByName("NAME").AsString());
     }
     m_Table.SetRecNo(iRecNo);
     return aRows;
@@ -58,10 +61,10 @@ struct TEditCase {
   std::function<void(TMemTable&)> fnAction;
   std::vector<std::string> aEvents;
   std::vector<std::string> aRows;
-  std::string sCurrent;   // ID:NAME of the current record afterwards
+  std::string sCurrent;  // ID:NAME of the current record afterwards
 };
 
-const std::vector<std::string> kInsertEvents = {"BeforeInsert", "BeforeScroll", "OnNewRecord",
+const std::vector<std::string> INSERT_EVENTS = {"BeforeInsert", "BeforeScroll", "OnNewRecord",
                                                 "AfterInsert", "AfterScroll"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -69,9 +72,9 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-class EditCases : public Editing, public ::testing::WithParamInterface<TEditCase> {};
+class CEditCasesTest : public CEditingTest, public ::testing::WithParamInterface<TEditCase> {};
 
-TEST_P(EditCases, EventsAndRecords) {
+TEST_P(CEditCasesTest, EventsAndRecords) {
   const TEditCase& c = GetParam();
   m_Table.SetRecNo(2);
   m_aEvents.clear();
@@ -85,8 +88,9 @@ TEST_P(EditCases, EventsAndRecords) {
   EXPECT_EQ(Rows(), c.aRows);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EditCases,
+    Cases, CEditCasesTest,
     ::testing::Values(
         TEditCase{"EditPost",
                   [](TMemTable& t) { t.Edit(); t.FieldByName("NAME").SetAsString("Bert"); t.Post(); },
@@ -98,19 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"1:Anna", "2:Bernd", "3:Carla"}, "2:Bernd"},
         TEditCase{"InsertPost",
                   [](TMemTable& t) { t.Insert(); SetPerson(t, 9, "Neu"); t.Post(); },
-                  Join(kInsertEvents, {"Change:ID", "Change:NAME", "BeforePost", "AfterPost"}),
+                  Join(INSERT_EVENTS, {"Change:ID", "Change:NAME", "BeforePost", "AfterPost"}),
                   {"1:Anna", "9:Neu", "2:Bernd", "3:Carla"}, "9:Neu"},
         TEditCase{"AppendPost",
                   [](TMemTable& t) { t.Append(); SetPerson(t, 9, "Neu"); t.Post(); },
-                  Join(kInsertEvents, {"Change:ID", "Change:NAME", "BeforePost", "AfterPost"}),
+                  Join(INSERT_EVENTS, {"Change:ID", "Change:NAME", "BeforePost", "AfterPost"}),
                   {"1:Anna", "2:Bernd", "3:Carla", "9:Neu"}, "9:Neu"},
         TEditCase{"InsertCancel",
                   [](TMemTable& t) { t.Insert(); SetPerson(t, 9, "Neu"); t.Cancel(); },
-                  Join(kInsertEvents, {"Change:ID", "Change:NAME"}),
+                  Join(INSERT_EVENTS, {"Change:ID", "Change:NAME"}),
                   {"1:Anna", "2:Bernd", "3:Carla"}, "2:Bernd"},
         TEditCase{"InsertDeleteCancels",
                   [](TMemTable& t) { t.Insert(); t.Delete(); },
-                  kInsertEvents, {"1:Anna", "2:Bernd", "3:Carla"}, "2:Bernd"},
+                  INSERT_EVENTS, {"1:Anna", "2:Bernd", "3:Carla"}, "2:Bernd"},
         TEditCase{"Delete",
                   [](TMemTable& t) { t.Delete(); },
                   {"BeforeScroll", "AfterScroll"}, {"1:Anna", "3:Carla"}, "3:Carla"},
@@ -125,15 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"1:Anna", "2:Bert", "3:Carla"}, "3:Carla"},
         TEditCase{"NextCancelsAnUntouchedAppend",
                   [](TMemTable& t) { t.Append(); t.Prior(); },
-                  Join(kInsertEvents, {"BeforeScroll", "AfterScroll"}),
+                  Join(INSERT_EVENTS, {"BeforeScroll", "AfterScroll"}),
                   {"1:Anna", "2:Bernd", "3:Carla"}, "1:Anna"},
         TEditCase{"SecondEditAndBrowsePostDoNothing",
                   [](TMemTable& t) { t.Post(); t.Cancel(); t.Edit(); t.Edit(); t.Post(); },
                   {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"},
                   {"1:Anna", "2:Bernd", "3:Carla"}, "2:Bernd"}),
     [](const ::testing::TestParamInfo<TEditCase>& info) { return std::string(info.param.sName); });
+// clang-format on
 
-TEST_F(Editing, DeletingTheLastRecordSetsEof) {
+TEST_F(CEditingTest, DeletingTheLastRecordSetsEof) {
   m_Table.Last();
   m_Table.Delete();
   EXPECT_TRUE(m_Table.Eof());
@@ -144,18 +149,18 @@ TEST_F(Editing, DeletingTheLastRecordSetsEof) {
   EXPECT_TRUE(m_Table.Bof() && m_Table.Eof());
 }
 
-TEST_F(Editing, EditOnAnEmptyTableInserts) {
+TEST_F(CEditingTest, EditOnAnEmptyTableInserts) {
   m_Table.EmptyTable();
   m_aEvents.clear();
   m_Table.Edit();
   EXPECT_EQ(m_Table.State(), dsInsert);
-  EXPECT_EQ(m_aEvents, kInsertEvents);
+  EXPECT_EQ(m_aEvents, INSERT_EVENTS);
   SetPerson(m_Table, 7, "Erste");
   m_Table.Post();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"7:Erste"}));
 }
 
-TEST_F(Editing, ValuesFromOnNewRecordAloneAreNotWorthKeeping) {
+TEST_F(CEditingTest, ValuesFromOnNewRecordAloneAreNotWorthKeeping) {
   m_Table.OnNewRecord = [](TMemTable& t) { t.FieldByName("ID").SetAsInteger(0); };
   m_Table.Append();
   EXPECT_EQ(m_Table.FieldByName("ID").AsInteger(), 0);
@@ -167,7 +172,7 @@ TEST_F(Editing, ValuesFromOnNewRecordAloneAreNotWorthKeeping) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1:Anna", "2:Bernd", "3:Carla", "0:Dora"}));
 }
 
-TEST_F(Editing, ExceptionInBeforePostKeepsTheEditPending) {
+TEST_F(CEditingTest, ExceptionInBeforePostKeepsTheEditPending) {
   m_Table.BeforePost = [](TMemTable& t) {
     if (t.FieldByName("NAME").AsString().empty()) throw EDatasetError("Name fehlt");
   };
@@ -180,21 +185,21 @@ TEST_F(Editing, ExceptionInBeforePostKeepsTheEditPending) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1:Anne", "2:Bernd", "3:Carla"}));
 }
 
-TEST_F(Editing, ExceptionInOnNewRecordCancelsTheInsert) {
+TEST_F(CEditingTest, ExceptionInOnNewRecordCancelsTheInsert) {
   m_Table.OnNewRecord = [](TMemTable&) { throw EAbort("nein"); };
   EXPECT_THROW(m_Table.Append(), EAbort);
   EXPECT_EQ(m_Table.State(), dsBrowse);
   EXPECT_EQ(m_Table.RecordCount(), 3);
 }
 
-TEST_F(Editing, SettingValuesNeedsEditMode) {
+TEST_F(CEditingTest, SettingValuesNeedsEditMode) {
   EXPECT_THROW(m_Table.FieldByName("NAME").SetAsString("x"), EDatasetError);
   m_Table.Edit();
   EXPECT_THROW(m_Table.FieldByName("ID").SetAsString("zwei"), EConvertError);
   EXPECT_EQ(m_Table.FieldByName("ID").AsInteger(), 1) << "a rejected value changes nothing";
 }
 
-TEST_F(Editing, HandlerMayReplaceItselfWhileRunning) {
+TEST_F(CEditingTest, HandlerMayReplaceItselfWhileRunning) {
   int iCalls = 0;
   m_Table.AfterScroll = [&](TMemTable& t) {
     ++iCalls;

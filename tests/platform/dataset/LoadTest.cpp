@@ -13,19 +13,20 @@
 
 namespace {
 
-class Loading : public ::testing::Test {
+class CLoadingTest : public ::testing::Test {
 protected:
   TFormatGuard m_Format;
   TMemTable m_Table;
 };
 
-TEST_F(Loading, CreateStructureMakesFieldsFromTheColumns) {
-  TFakeResult result({{"NR", ftInteger, 0, 0, 0, true},
-                      {"BETRAG", ftBCD, 0, 12, 2, false},
-                      {"nr", ftString, 30, 0, 0, false},
-                      {"", ftFloat, 0, 0, 0, false},
-                      {"NR", ftDateTime, 0, 0, 0, false}},
-                     {{TVariant(1), TVariant(2.5), TVariant("a"), TVariant(0.5), TVariant::FromDateTime(45688)}});
+TEST_F(CLoadingTest, CreateStructureMakesFieldsFromTheColumns) {
+  TFakeResult result(
+      {{"NR", ftInteger, 0, 0, 0, true},
+       {"BETRAG", ftBCD, 0, 12, 2, false},
+       {"nr", ftString, 30, 0, 0, false},
+       {"", ftFloat, 0, 0, 0, false},
+       {"NR", ftDateTime, 0, 0, 0, false}},
+      {{TVariant(1), TVariant(2.5), TVariant("a"), TVariant(0.5), TVariant::FromDateTime(45688)}});
   m_Table.LoadFromResult(result, TCopyMode::CreateStructure);
   ASSERT_EQ(m_Table.FieldCount(), 5);
   const char* aNames[] = {"NR", "BETRAG", "nr_1", "COLUMN4", "NR_2"};
@@ -47,7 +48,7 @@ TEST_F(Loading, CreateStructureMakesFieldsFromTheColumns) {
   EXPECT_EQ(m_Table.RecNo(), 1);
 }
 
-TEST_F(Loading, KeepFieldsKeepsFieldsAndHandlersAndConvertsByName) {
+TEST_F(CLoadingTest, KeepFieldsKeepsFieldsAndHandlersAndConvertsByName) {
   TField& id = m_Table.AddField("ID", ftInteger);
   TField& day = m_Table.AddField("TAG", ftDate);
   m_Table.AddField("REST", ftString, 10);
@@ -68,9 +69,11 @@ TEST_F(Loading, KeepFieldsKeepsFieldsAndHandlersAndConvertsByName) {
   EXPECT_EQ(iChanges, 0) << "loading fires no field events";
   std::vector<std::string> aRows;
   for (; !m_Table.Eof(); m_Table.Next())
-    aRows.push_back(id.AsString() + "|" + day.AsString() + "|" + m_Table.FieldByName("REST").AsString() +
-                    "|" + (m_Table.FieldByName("REST").IsNull() ? "null" : "value"));
-  EXPECT_EQ(aRows, (std::vector<std::string>{"7|31.01.2025||null", "8|31.01.2025||null", "|||null"}));
+    aRows.push_back(id.AsString() + "|" + day.AsString() + "|" +
+                    m_Table.FieldByName("REST").AsString() + "|" +
+                    (m_Table.FieldByName("REST").IsNull() ? "null" : "value"));
+  EXPECT_EQ(aRows,
+            (std::vector<std::string>{"7|31.01.2025||null", "8|31.01.2025||null", "|||null"}));
   m_Table.First();
   EXPECT_EQ(day.Value(), TVariant::FromDateTime(45688)) << "a date field drops the time";
 
@@ -79,7 +82,7 @@ TEST_F(Loading, KeepFieldsKeepsFieldsAndHandlersAndConvertsByName) {
   EXPECT_EQ(iChanges, 1) << "handlers stay attached";
 }
 
-TEST_F(Loading, LoadingFiresNoRowEventsAndReplacesTheRecords) {
+TEST_F(CLoadingTest, LoadingFiresNoRowEventsAndReplacesTheRecords) {
   int iEvents = 0;
   auto fnCount = [&iEvents](TMemTable&) { ++iEvents; };
   m_Table.BeforeScroll = m_Table.AfterScroll = m_Table.BeforeInsert = m_Table.AfterInsert =
@@ -97,7 +100,7 @@ TEST_F(Loading, LoadingFiresNoRowEventsAndReplacesTheRecords) {
   EXPECT_TRUE(m_Table.Active());
 }
 
-TEST_F(Loading, FailuresLeaveTheTableClosedWithoutRecords) {
+TEST_F(CLoadingTest, FailuresLeaveTheTableClosedWithoutRecords) {
   TFakeResult good = PeopleResult({{1, "Anna"}});
   m_Table.LoadFromResult(good, TCopyMode::CreateStructure);
 
@@ -123,28 +126,25 @@ TEST_F(Loading, FailuresLeaveTheTableClosedWithoutRecords) {
 }
 
 // Every stored kind, nulls between them and texts of many lengths: what goes in comes out.
-TEST_F(Loading, EveryKindOfValueSurvivesTheRecordForm) {
+TEST_F(CLoadingTest, EveryKindOfValueSurvivesTheRecordForm) {
   const std::vector<TSqlColumn> aColumns = {
-      {"S", ftString, 0, 0, 0, false},     {"I", ftLargeint, 0, 0, 0, false},
-      {"B", ftBoolean, 0, 0, 0, false},    {"M", ftMemo, 0, 0, 0, false},
-      {"F", ftFloat, 0, 0, 0, false},      {"D", ftDateTime, 0, 0, 0, false},
-      {"X", ftBlob, 0, 0, 0, false},       {"V", ftVariant, 0, 0, 0, false},
-      {"W", ftSmallint, 0, 0, 0, false},   {"T", ftWideString, 0, 0, 0, false}};
+      {"S", ftString, 0, 0, 0, false},   {"I", ftLargeint, 0, 0, 0, false},
+      {"B", ftBoolean, 0, 0, 0, false},  {"M", ftMemo, 0, 0, 0, false},
+      {"F", ftFloat, 0, 0, 0, false},    {"D", ftDateTime, 0, 0, 0, false},
+      {"X", ftBlob, 0, 0, 0, false},     {"V", ftVariant, 0, 0, 0, false},
+      {"W", ftSmallint, 0, 0, 0, false}, {"T", ftWideString, 0, 0, 0, false}};
   std::vector<TFakeResult::TRow> aRows;
   for (int i = 0; i < 40; ++i) {
     const bool bNull = i % 3 == 0;
-    TVariant aAny[] = {TVariant(i), TVariant(std::string(i, 'v')), TVariant(i * 0.5),
-                       TVariant(i % 2 == 0), TVariant(TBytes(i, 1)), TVariant::FromDateTime(i)};
+    TVariant aAny[] = {
+        TVariant(i),          TVariant(std::string(i, 'v')), TVariant(i * 0.5),
+        TVariant(i % 2 == 0), TVariant(TBytes(i, 1)),        TVariant::FromDateTime(i)};
     aRows.push_back({bNull ? TVariant() : TVariant(std::string(i * 37, char('a' + i % 26))),
-                     TVariant(int64_t(i) << 40),
-                     TVariant(i % 2 == 1),
-                     TVariant(std::string(i % 5, '\0')),
-                     bNull ? TVariant() : TVariant(-i / 3.0),
+                     TVariant(int64_t(i) << 40), TVariant(i % 2 == 1),
+                     TVariant(std::string(i % 5, '\0')), bNull ? TVariant() : TVariant(-i / 3.0),
                      TVariant::FromDateTime(45688 + i / 7.0),
-                     TVariant(TBytes(static_cast<size_t>(i), static_cast<uint8_t>(i))),
-                     aAny[i % 6],
-                     TVariant(-i),
-                     i % 2 ? TVariant() : TVariant("")});
+                     TVariant(TBytes(static_cast<size_t>(i), static_cast<uint8_t>(i))), aAny[i % 6],
+                     TVariant(-i), i % 2 ? TVariant() : TVariant("")});
   }
   const std::vector<TFakeResult::TRow> aExpected = aRows;
   TFakeResult result(aColumns, aRows);

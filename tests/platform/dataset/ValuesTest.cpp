@@ -13,8 +13,8 @@
 
 namespace {
 
-const TDateTime kDate = 45688;                         // 31.01.2025
-const TDateTime kTime = (7 * 3600 + 5 * 60 + 3) / 86400.0;   // 07:05:03
+const TDateTime SAMPLE_DATE = 45688;                              // 31.01.2025
+const TDateTime SAMPLE_TIME = (7 * 3600 + 5 * 60 + 3) / 86400.0;  // 07:05:03
 
 // A one-field table, open and in insert state, for setting and reading one value.
 struct TOneField {
@@ -33,11 +33,11 @@ struct TTextCase {
   std::string sText;
 };
 
-class FieldText : public ::testing::TestWithParam<TTextCase> {
+class CFieldTextTest : public ::testing::TestWithParam<TTextCase> {
   TFormatGuard m_Format;
 };
 
-TEST_P(FieldText, ValueReadsBackInItsTextForm) {
+TEST_P(CFieldTextTest, ValueReadsBackInItsTextForm) {
   const TTextCase& c = GetParam();
   TOneField one(c.eType, 20);
   one.pField->SetValue(c.vValue);
@@ -47,32 +47,27 @@ TEST_P(FieldText, ValueReadsBackInItsTextForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, FieldText,
+    EveryKind, CFieldTextTest,
     ::testing::Values(
         TTextCase{ftString, TVariant(Cp1252("Grüße")), Cp1252("Grüße")},
-        TTextCase{ftWideString, TVariant("abc"), "abc"},
-        TTextCase{ftFixedChar, TVariant("X"), "X"},
-        TTextCase{ftMemo, TVariant("a\r\nb"), "a\r\nb"},
-        TTextCase{ftString, TVariant(), ""},
-        TTextCase{ftInteger, TVariant(42), "42"},
-        TTextCase{ftSmallint, TVariant(-5), "-5"},
-        TTextCase{ftWord, TVariant(65535), "65535"},
-        TTextCase{ftAutoInc, TVariant(7), "7"},
+        TTextCase{ftWideString, TVariant("abc"), "abc"}, TTextCase{ftFixedChar, TVariant("X"), "X"},
+        TTextCase{ftMemo, TVariant("a\r\nb"), "a\r\nb"}, TTextCase{ftString, TVariant(), ""},
+        TTextCase{ftInteger, TVariant(42), "42"}, TTextCase{ftSmallint, TVariant(-5), "-5"},
+        TTextCase{ftWord, TVariant(65535), "65535"}, TTextCase{ftAutoInc, TVariant(7), "7"},
         TTextCase{ftLargeint, TVariant(int64_t(9007199254740993)), "9007199254740993"},
-        TTextCase{ftInteger, TVariant(), ""},
-        TTextCase{ftFloat, TVariant(1.5), "1.5"},
-        TTextCase{ftFloat, TVariant(17.0), "17"},
-        TTextCase{ftCurrency, TVariant(2.25), "2.25"},
-        TTextCase{ftBCD, TVariant(0.1), "0.1"},
-        TTextCase{ftFMTBcd, TVariant(-12.5), "-12.5"},
+        TTextCase{ftInteger, TVariant(), ""}, TTextCase{ftFloat, TVariant(1.5), "1.5"},
+        TTextCase{ftFloat, TVariant(17.0), "17"}, TTextCase{ftCurrency, TVariant(2.25), "2.25"},
+        TTextCase{ftBCD, TVariant(0.1), "0.1"}, TTextCase{ftFMTBcd, TVariant(-12.5), "-12.5"},
         TTextCase{ftBoolean, TVariant(true), "True"},
         TTextCase{ftBoolean, TVariant(false), "False"},
-        TTextCase{ftDate, TVariant::FromDateTime(kDate), "31.01.2025"},
-        TTextCase{ftDate, TVariant::FromDateTime(kDate + kTime), "31.01.2025"},
-        TTextCase{ftTime, TVariant::FromDateTime(kTime), "07:05:03"},
-        TTextCase{ftDateTime, TVariant::FromDateTime(kDate + kTime), "31.01.2025 07:05:03"},
-        TTextCase{ftDateTime, TVariant::FromDateTime(kDate), "31.01.2025"},
-        TTextCase{ftTimeStamp, TVariant::FromDateTime(kDate + kTime), "31.01.2025 07:05:03"},
+        TTextCase{ftDate, TVariant::FromDateTime(SAMPLE_DATE), "31.01.2025"},
+        TTextCase{ftDate, TVariant::FromDateTime(SAMPLE_DATE + SAMPLE_TIME), "31.01.2025"},
+        TTextCase{ftTime, TVariant::FromDateTime(SAMPLE_TIME), "07:05:03"},
+        TTextCase{ftDateTime, TVariant::FromDateTime(SAMPLE_DATE + SAMPLE_TIME),
+                  "31.01.2025 07:05:03"},
+        TTextCase{ftDateTime, TVariant::FromDateTime(SAMPLE_DATE), "31.01.2025"},
+        TTextCase{ftTimeStamp, TVariant::FromDateTime(SAMPLE_DATE + SAMPLE_TIME),
+                  "31.01.2025 07:05:03"},
         TTextCase{ftBlob, TVariant(TBytes{'a', 'b', 0xE4}), "ab\xE4"},
         TTextCase{ftVarBytes, TVariant(TBytes{}), ""},
         TTextCase{ftGuid, TVariant("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"),
@@ -83,15 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct TSetTextCase {
   TFieldType eType;
   std::string sText;
-  TVariant vExpected;   // ignored when bThrows
+  TVariant vExpected;  // ignored when bThrows
   bool bThrows;
 };
 
-class FieldSetAsString : public ::testing::TestWithParam<TSetTextCase> {
+class CFieldSetAsStringTest : public ::testing::TestWithParam<TSetTextCase> {
   TFormatGuard m_Format;
 };
 
-TEST_P(FieldSetAsString, TextIsConvertedToTheFieldsType) {
+TEST_P(CFieldSetAsStringTest, TextIsConvertedToTheFieldsType) {
   const TSetTextCase& c = GetParam();
   TOneField one(c.eType, 20);
   if (c.bThrows) {
@@ -104,32 +99,29 @@ TEST_P(FieldSetAsString, TextIsConvertedToTheFieldsType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, FieldSetAsString,
+    EveryKind, CFieldSetAsStringTest,
     ::testing::Values(
         TSetTextCase{ftString, "x y", TVariant("x y"), false},
         TSetTextCase{ftString, "", TVariant(""), false},
         TSetTextCase{ftInteger, "42", TVariant(42), false},
         TSetTextCase{ftInteger, " -7 ", TVariant(-7), false},
-        TSetTextCase{ftInteger, "", TVariant(), false},
-        TSetTextCase{ftInteger, "abc", {}, true},
-        TSetTextCase{ftInteger, "1.5", {}, true},
-        TSetTextCase{ftInteger, "2147483648", {}, true},
+        TSetTextCase{ftInteger, "", TVariant(), false}, TSetTextCase{ftInteger, "abc", {}, true},
+        TSetTextCase{ftInteger, "1.5", {}, true}, TSetTextCase{ftInteger, "2147483648", {}, true},
         TSetTextCase{ftSmallint, "32767", TVariant(32767), false},
-        TSetTextCase{ftSmallint, "40000", {}, true},
-        TSetTextCase{ftWord, "-1", {}, true},
+        TSetTextCase{ftSmallint, "40000", {}, true}, TSetTextCase{ftWord, "-1", {}, true},
         TSetTextCase{ftLargeint, "9007199254740993", TVariant(int64_t(9007199254740993)), false},
-        TSetTextCase{ftFloat, "1.5", TVariant(1.5), false},
-        TSetTextCase{ftFloat, "x", {}, true},
+        TSetTextCase{ftFloat, "1.5", TVariant(1.5), false}, TSetTextCase{ftFloat, "x", {}, true},
         TSetTextCase{ftCurrency, "-0.25", TVariant(-0.25), false},
         TSetTextCase{ftBoolean, "True", TVariant(true), false},
         TSetTextCase{ftBoolean, "FALSE", TVariant(false), false},
         TSetTextCase{ftBoolean, "t", TVariant(true), false},
         TSetTextCase{ftBoolean, "ja", {}, true},
-        TSetTextCase{ftDate, "31.01.2025", TVariant::FromDateTime(kDate), false},
+        TSetTextCase{ftDate, "31.01.2025", TVariant::FromDateTime(SAMPLE_DATE), false},
         TSetTextCase{ftDate, "31.02.2025", {}, true},
-        TSetTextCase{ftTime, "07:05:03", TVariant::FromDateTime(kTime), false},
+        TSetTextCase{ftTime, "07:05:03", TVariant::FromDateTime(SAMPLE_TIME), false},
         TSetTextCase{ftTime, "25:00", {}, true},
-        TSetTextCase{ftDateTime, "31.01.2025 07:05:03", TVariant::FromDateTime(kDate + kTime), false},
+        TSetTextCase{ftDateTime, "31.01.2025 07:05:03",
+                     TVariant::FromDateTime(SAMPLE_DATE + SAMPLE_TIME), false},
         TSetTextCase{ftDateTime, "gestern", {}, true},
         TSetTextCase{ftBlob, "ab", TVariant(TBytes{'a', 'b'}), false},
         TSetTextCase{ftGuid, "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
@@ -154,18 +146,27 @@ TEST(FieldValues, SettersConvertOtherKindsToTheFieldsType) {
     TVariant vExpected;
   };
   const TCase aCases[] = {
-      {ftInteger, [](TField& f) { f.SetAsFloat(2.5); }, TVariant(2)},   // halves to even
+      {ftInteger, [](TField& f) { f.SetAsFloat(2.5); }, TVariant(2)},  // halves to even
       {ftInteger, [](TField& f) { f.SetAsFloat(3.5); }, TVariant(4)},
       {ftFloat, [](TField& f) { f.SetAsInteger(3); }, TVariant(3.0)},
       {ftString, [](TField& f) { f.SetAsFloat(1.25); }, TVariant("1.25")},
       {ftString, [](TField& f) { f.SetAsBoolean(true); }, TVariant("True")},
-      {ftString, [](TField& f) { f.SetAsDateTime(kDate + kTime); }, TVariant("31.01.2025 07:05:03")},
+      {ftString, [](TField& f) { f.SetAsDateTime(SAMPLE_DATE + SAMPLE_TIME); },
+       TVariant("31.01.2025 07:05:03")},
       {ftBoolean, [](TField& f) { f.SetAsInteger(0); }, TVariant(false)},
-      {ftDate, [](TField& f) { f.SetAsDateTime(kDate + kTime); }, TVariant::FromDateTime(kDate)},
-      {ftTime, [](TField& f) { f.SetAsDateTime(kDate + kTime); }, TVariant::FromDateTime(kTime)},
-      {ftDateTime, [](TField& f) { f.SetAsFloat(kDate); }, TVariant::FromDateTime(kDate)},
-      {ftLargeint, [](TField& f) { f.SetAsLargeInt(int64_t(1) << 40); }, TVariant(int64_t(1) << 40)},
-      {ftBlob, [](TField& f) { f.SetAsBytes({1, 2}); }, TVariant(TBytes{1, 2})},
+      {ftDate, [](TField& f) { f.SetAsDateTime(SAMPLE_DATE + SAMPLE_TIME); },
+       TVariant::FromDateTime(SAMPLE_DATE)},
+      {ftTime, [](TField& f) { f.SetAsDateTime(SAMPLE_DATE + SAMPLE_TIME); },
+       TVariant::FromDateTime(SAMPLE_TIME)},
+      {ftDateTime, [](TField& f) { f.SetAsFloat(SAMPLE_DATE); },
+       TVariant::FromDateTime(SAMPLE_DATE)},
+      {ftLargeint, [](TField& f) { f.SetAsLargeInt(int64_t(1) << 40); },
+       TVariant(int64_t(1) << 40)},
+      {ftBlob,
+       [](TField& f) {
+         f.SetAsBytes({1, 2});
+       },
+       TVariant(TBytes{1, 2})},
       {ftVariant, [](TField& f) { f.SetAsInteger(9); }, TVariant(9)},
   };
   for (const TCase& c : aCases) {
@@ -177,7 +178,7 @@ TEST(FieldValues, SettersConvertOtherKindsToTheFieldsType) {
   EXPECT_THROW(small.pField->SetAsInteger(70000), EConvertError);
   TOneField number(ftInteger);
   EXPECT_THROW(number.pField->SetAsBytes({1}), EConvertError);
-  EXPECT_THROW(number.pField->SetAsDateTime(kDate), EConvertError);
+  EXPECT_THROW(number.pField->SetAsDateTime(SAMPLE_DATE), EConvertError);
 }
 
 TEST(FieldValues, TypedReadsOfOtherKinds) {
@@ -190,7 +191,7 @@ TEST(FieldValues, TypedReadsOfOtherKinds) {
   EXPECT_TRUE(text.pField->AsBoolean());
   EXPECT_THROW(text.pField->AsInteger(), EConvertError);
   text.pField->SetAsString("31.01.2025");
-  EXPECT_EQ(text.pField->AsDateTime(), kDate);
+  EXPECT_EQ(text.pField->AsDateTime(), SAMPLE_DATE);
 
   TOneField number(ftFloat);
   number.pField->SetAsFloat(2.5);
@@ -239,7 +240,8 @@ TEST(VariantConversions, TableOfKinds) {
       {TVariant("17"), "17", 17, 17, true},
       {TVariant("0"), "0", 0, 0, false},
       {TVariant("1.5"), "1.5", 1.5, 2, true},
-      {TVariant::FromDateTime(kDate + 0.5), "31.01.2025 12:00:00", kDate + 0.5, 45688, true},
+      {TVariant::FromDateTime(SAMPLE_DATE + 0.5), "31.01.2025 12:00:00", SAMPLE_DATE + 0.5, 45688,
+       true},
   };
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.sText);
@@ -250,7 +252,7 @@ TEST(VariantConversions, TableOfKinds) {
   }
   EXPECT_TRUE(TVariant(" true ").AsBoolean());
   EXPECT_FALSE(TVariant("FALSE").AsBoolean());
-  EXPECT_EQ(TVariant("31.01.2025").AsDateTime(), kDate);
+  EXPECT_EQ(TVariant("31.01.2025").AsDateTime(), SAMPLE_DATE);
   EXPECT_EQ(TVariant("ab").AsBytes(), (TBytes{'a', 'b'}));
   EXPECT_EQ(TVariant(TBytes{'a', 'b'}).AsString(), "ab");
 }
@@ -267,7 +269,8 @@ TEST(VariantConversions, WhatCannotBeConvertedRaisesEVariantError) {
   try {
     TVariant("abc").AsInt64();
   } catch (const EVariantError& e) {
-    EXPECT_EQ(e.Message(), "Variante des Typs (String) konnte nicht in Typ (Int64) konvertiert werden");
+    EXPECT_EQ(e.Message(),
+              "Variante des Typs (String) konnte nicht in Typ (Int64) konvertiert werden");
   }
 }
 

@@ -40,11 +40,12 @@ private:
     for (const TDeltaField& f : r.aFields)
       s += " " + f.sName + " " + Shown(f.vValue) + "/" + Shown(f.vOldValue);
     aRecords.push_back(s);
-    if (bFailOnModify && eExpected == TUpdateStatus::Modified) throw EDatabaseError("update failed");
+    if (bFailOnModify && eExpected == TUpdateStatus::Modified)
+      throw EDatabaseError("update failed");
   }
 };
 
-class Versions : public ::testing::Test {
+class CVersionsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_Table.EnableVersioning = true;
@@ -88,9 +89,10 @@ struct TResolveCase {
   std::vector<std::string> aExpected;
 };
 
-class ResolveCases : public Versions, public ::testing::WithParamInterface<TResolveCase> {};
+class CResolveCasesTest : public CVersionsTest,
+                          public ::testing::WithParamInterface<TResolveCase> {};
 
-TEST_P(ResolveCases, HandlerGetsStatusNamesAndOldAndNewValues) {
+TEST_P(CResolveCasesTest, HandlerGetsStatusNamesAndOldAndNewValues) {
   const TResolveCase& c = GetParam();
   EXPECT_FALSE(m_Table.Modified()) << "a loaded table starts checkpointed";
   c.fnChanges(m_Table);
@@ -101,27 +103,45 @@ TEST_P(ResolveCases, HandlerGetsStatusNamesAndOldAndNewValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ResolveCases,
+    Cases, CResolveCasesTest,
     ::testing::Values(
-        TResolveCase{"Insert", [](TMemTable& t) { AddPerson(t, 9, "Neu"); },
-                     {"Insert ID 9/~ NAME Neu/~"}},
-        TResolveCase{"Modify", [](TMemTable& t) { Rename(t, 2, "Bert"); },
+        TResolveCase{
+            "Insert", [](TMemTable& t) { AddPerson(t, 9, "Neu"); }, {"Insert ID 9/~ NAME Neu/~"}},
+        TResolveCase{"Modify",
+                     [](TMemTable& t) { Rename(t, 2, "Bert"); },
                      {"Modify ID 2/2 NAME Bert/Bernd"}},
         TResolveCase{"ModifyTwiceKeepsTheCheckpointValue",
-                     [](TMemTable& t) { Rename(t, 2, "Bert"); Rename(t, 2, "Bertram"); },
+                     [](TMemTable& t) {
+                       Rename(t, 2, "Bert");
+                       Rename(t, 2, "Bertram");
+                     },
                      {"Modify ID 2/2 NAME Bertram/Bernd"}},
-        TResolveCase{"Delete", [](TMemTable& t) { Remove(t, 2); },
-                     {"Delete ID ~/2 NAME ~/Bernd"}},
+        TResolveCase{"Delete", [](TMemTable& t) { Remove(t, 2); }, {"Delete ID ~/2 NAME ~/Bernd"}},
         TResolveCase{"InsertThenModifyIsAnInsert",
-                     [](TMemTable& t) { AddPerson(t, 9, "Neu"); Rename(t, 9, "Neo"); },
+                     [](TMemTable& t) {
+                       AddPerson(t, 9, "Neu");
+                       Rename(t, 9, "Neo");
+                     },
                      {"Insert ID 9/~ NAME Neo/~"}},
         TResolveCase{"InsertThenDeleteIsSkipped",
-                     [](TMemTable& t) { AddPerson(t, 9, "Neu"); Remove(t, 9); }, {}},
+                     [](TMemTable& t) {
+                       AddPerson(t, 9, "Neu");
+                       Remove(t, 9);
+                     },
+                     {}},
         TResolveCase{"ModifyThenDeleteDeletesTheCheckpointVersion",
-                     [](TMemTable& t) { Rename(t, 2, "Bert"); Remove(t, 2); },
+                     [](TMemTable& t) {
+                       Rename(t, 2, "Bert");
+                       Remove(t, 2);
+                     },
                      {"Delete ID ~/2 NAME ~/Bernd"}},
         TResolveCase{"SetToNull",
-                     [](TMemTable& t) { GoTo(t, 3); t.Edit(); t.FieldByName("NAME").Clear(); t.Post(); },
+                     [](TMemTable& t) {
+                       GoTo(t, 3);
+                       t.Edit();
+                       t.FieldByName("NAME").Clear();
+                       t.Post();
+                     },
                      {"Modify ID 3/3 NAME ~/Carla"}},
         TResolveCase{"DeletesFirstThenTableOrder",
                      [](TMemTable& t) {
@@ -132,15 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
                        t.FieldByName("NAME").SetAsString("Anna neu");
                        t.Post();
                        Remove(t, 2);
-                       GoTo(t, 1);   // the new Anna; the old one follows it
+                       GoTo(t, 1);  // the new Anna; the old one follows it
                        t.Next();
                        t.Delete();
                      },
                      {"Delete ID ~/2 NAME ~/Bernd", "Delete ID ~/1 NAME ~/Anna",
                       "Insert ID 1/~ NAME Anna neu/~", "Modify ID 3/3 NAME Carlo/Carla"}}),
-    [](const ::testing::TestParamInfo<TResolveCase>& info) { return std::string(info.param.sName); });
+    [](const ::testing::TestParamInfo<TResolveCase>& info) {
+      return std::string(info.param.sName);
+    });
 
-TEST_F(Versions, HandlerExceptionLeavesTheChangesPending) {
+TEST_F(CVersionsTest, HandlerExceptionLeavesTheChangesPending) {
   Rename(m_Table, 2, "Bert");
   Remove(m_Table, 1);
   AddPerson(m_Table, 9, "Neu");
@@ -151,12 +173,12 @@ TEST_F(Versions, HandlerExceptionLeavesTheChangesPending) {
   EXPECT_EQ(failing.iDone, 0);
   EXPECT_EQ(failing.iFailed, 1);
   EXPECT_TRUE(m_Table.Modified());
-  EXPECT_EQ(Resolved(), (std::vector<std::string>{"Delete ID ~/1 NAME ~/Anna",
-                                                  "Modify ID 2/2 NAME Bert/Bernd",
-                                                  "Insert ID 9/~ NAME Neu/~"}));
+  EXPECT_EQ(Resolved(),
+            (std::vector<std::string>{"Delete ID ~/1 NAME ~/Anna", "Modify ID 2/2 NAME Bert/Bernd",
+                                      "Insert ID 9/~ NAME Neu/~"}));
 }
 
-TEST_F(Versions, HandlerFinishesBeforeTheChangesCountAsWritten) {
+TEST_F(CVersionsTest, HandlerFinishesBeforeTheChangesCountAsWritten) {
   Rename(m_Table, 2, "Bert");
   TRecordingHandler failing;
   failing.bFailOnDone = true;
@@ -172,7 +194,7 @@ TEST_F(Versions, HandlerFinishesBeforeTheChangesCountAsWritten) {
   EXPECT_FALSE(m_Table.Modified());
 }
 
-TEST_F(Versions, OldValueAndUpdateStatusOfTheCurrentRecord) {
+TEST_F(CVersionsTest, OldValueAndUpdateStatusOfTheCurrentRecord) {
   GoTo(m_Table, 2);
   EXPECT_EQ(m_Table.UpdateStatus(), TUpdateStatus::Unmodified);
   m_Table.Edit();
@@ -189,7 +211,7 @@ TEST_F(Versions, OldValueAndUpdateStatusOfTheCurrentRecord) {
   EXPECT_TRUE(m_Table.FieldByName("ID").OldValue().IsNull());
 }
 
-TEST_F(Versions, PendingEditIsPostedBeforeResolving) {
+TEST_F(CVersionsTest, PendingEditIsPostedBeforeResolving) {
   GoTo(m_Table, 1);
   m_Table.Edit();
   m_Table.FieldByName("NAME").SetAsString("Anne");
@@ -197,7 +219,7 @@ TEST_F(Versions, PendingEditIsPostedBeforeResolving) {
   EXPECT_EQ(m_Table.State(), dsBrowse);
 }
 
-TEST_F(Versions, ReloadEmptyTableAndCloseDropTheChanges) {
+TEST_F(CVersionsTest, ReloadEmptyTableAndCloseDropTheChanges) {
   Rename(m_Table, 2, "Bert");
   TFakeResult result = PeopleResult({{5, "Eva"}});
   m_Table.LoadFromResult(result, TCopyMode::KeepFields);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class DateParse : public testing::Test {
+class CDateParseTest : public testing::Test {
 protected:
   void SetUp() override {
     SetClock([] { return EncodeDate(2026, 6, 15) + 0.5; });
@@ -19,21 +19,39 @@ protected:
   }
 };
 
-TEST_F(DateParse, DatesTable) {
+TEST_F(CDateParseTest, DatesTable) {
   struct {
     const char* s;
-    int y, m, d;   // y = 0: no date
+    int y, m, d;  // y = 0: no date
   } cases[] = {
-      {"5.3.2024", 2024, 3, 5},   {"05.03.2024", 2024, 3, 5}, {" 5.3.2024 ", 2024, 3, 5},
-      {"5. 3. 2024", 2024, 3, 5}, {"5.3", 2026, 3, 5},        {"05.03.24", 2024, 3, 5},
-      {"5.3.75", 2075, 3, 5},     {"5.3.76", 1976, 3, 5},     {"5.3.80", 1980, 3, 5},
-      {"5.3.00", 2000, 3, 5},     {"5.3.024", 24, 3, 5},      {"29.02.2024", 2024, 2, 29},
-      {"1.1.1", 2001, 1, 1},      {"31.12.9999", 9999, 12, 31},
-      {"31.02.2024", 0, 0, 0},    {"29.02.2023", 0, 0, 0},    {"0.1.2024", 0, 0, 0},
-      {"5.13.2024", 0, 0, 0},     {"5", 0, 0, 0},             {"5.3.", 0, 0, 0},
-      {"5/3/2024", 0, 0, 0},      {"", 0, 0, 0},              {"a.b.c", 0, 0, 0},
-      {"5.3.2024 x", 0, 0, 0},    {"5.3.20241", 0, 0, 0},     {"-5.3.2024", 0, 0, 0},
-      {"12.2024", 0, 0, 0},       {"1.1.0000", 0, 0, 0},
+      {"5.3.2024", 2024, 3, 5},
+      {"05.03.2024", 2024, 3, 5},
+      {" 5.3.2024 ", 2024, 3, 5},
+      {"5. 3. 2024", 2024, 3, 5},
+      {"5.3", 2026, 3, 5},
+      {"05.03.24", 2024, 3, 5},
+      {"5.3.75", 2075, 3, 5},
+      {"5.3.76", 1976, 3, 5},
+      {"5.3.80", 1980, 3, 5},
+      {"5.3.00", 2000, 3, 5},
+      {"5.3.024", 24, 3, 5},
+      {"29.02.2024", 2024, 2, 29},
+      {"1.1.1", 2001, 1, 1},
+      {"31.12.9999", 9999, 12, 31},
+      {"31.02.2024", 0, 0, 0},
+      {"29.02.2023", 0, 0, 0},
+      {"0.1.2024", 0, 0, 0},
+      {"5.13.2024", 0, 0, 0},
+      {"5", 0, 0, 0},
+      {"5.3.", 0, 0, 0},
+      {"5/3/2024", 0, 0, 0},
+      {"", 0, 0, 0},
+      {"a.b.c", 0, 0, 0},
+      {"5.3.2024 x", 0, 0, 0},
+      {"5.3.20241", 0, 0, 0},
+      {"-5.3.2024", 0, 0, 0},
+      {"12.2024", 0, 0, 0},
+      {"1.1.0000", 0, 0, 0},
   };
   for (const auto& c : cases) {
     TDateTime dt = -7;
@@ -48,7 +66,7 @@ TEST_F(DateParse, DatesTable) {
   }
 }
 
-TEST_F(DateParse, ErrorTextQuotesTheInput) {
+TEST_F(CDateParseTest, ErrorTextQuotesTheInput) {
   try {
     StrToDate("31.02.");
     FAIL();
@@ -57,12 +75,12 @@ TEST_F(DateParse, ErrorTextQuotesTheInput) {
   }
 }
 
-TEST_F(DateParse, CenturyWindowZeroMeansTheCurrentCentury) {
+TEST_F(CDateParseTest, CenturyWindowZeroMeansTheCurrentCentury) {
   FormatSettings().TwoDigitYearCenturyWindow = 0;
   EXPECT_EQ(EncodeDate(2080, 3, 5), StrToDate("5.3.80"));
 }
 
-TEST_F(DateParse, OrderAndSeparatorFromTheSettings) {
+TEST_F(CDateParseTest, OrderAndSeparatorFromTheSettings) {
   FormatSettings().ShortDateFormat = "mm/dd/yyyy";
   FormatSettings().DateSeparator = '/';
   EXPECT_EQ(EncodeDate(2024, 3, 5), StrToDate("3/5/2024"));
@@ -73,7 +91,7 @@ TEST_F(DateParse, OrderAndSeparatorFromTheSettings) {
   EXPECT_THROW(StrToDate("5.3.2024"), EConvertError);
 }
 
-TEST_F(DateParse, TimesAndDateTimes) {
+TEST_F(CDateParseTest, TimesAndDateTimes) {
   EXPECT_EQ(EncodeTime(14, 7, 0, 0), StrToTime("14:07"));
   EXPECT_EQ(EncodeTime(14, 7, 9, 0), StrToTime("14:07:09"));
   EXPECT_EQ(EncodeTime(14, 7, 9, 45), StrToTime("14:07:09.045"));

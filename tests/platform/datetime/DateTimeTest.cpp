@@ -12,7 +12,9 @@ struct TYmd {
   int y, m, d;
   bool operator==(const TYmd&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const TYmd& v) { return os << v.d << '.' << v.m << '.' << v.y; }
+std::ostream& operator<<(std::ostream& os, const TYmd& v) {
+  return os << v.d << '.' << v.m << '.' << v.y;
+}
 
 TYmd Ymd(TDateTime dt) {
   TYmd r{};
@@ -33,9 +35,9 @@ TEST(DateTime, KnownDays) {
     TYmd date;
     double dDays;
   } cases[] = {
-      {{1899, 12, 30}, 0},      {{1899, 12, 29}, -1},     {{1900, 1, 1}, 2},
-      {{2024, 3, 5}, 45356},    {{1, 1, 1}, -693593},     {{9999, 12, 31}, 2958465},
-      {{2000, 2, 29}, 36585},   {{1600, 3, 1}, -109511},
+      {{1899, 12, 30}, 0},    {{1899, 12, 29}, -1},    {{1900, 1, 1}, 2},
+      {{2024, 3, 5}, 45356},  {{1, 1, 1}, -693593},    {{9999, 12, 31}, 2958465},
+      {{2000, 2, 29}, 36585}, {{1600, 3, 1}, -109511},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.dDays, EncodeDate(c.date.y, c.date.m, c.date.d)) << c.date;
@@ -60,8 +62,8 @@ TEST(DateTime, EveryDayFromYear1To9999RoundTrips) {
 }
 
 TEST(DateTime, EncodingChecksItsRanges) {
-  const int bad[][3] = {{0, 1, 1},     {10000, 1, 1}, {2024, 0, 1},   {2024, 13, 1},
-                        {2024, 1, 0},  {2024, 1, 32}, {2023, 2, 29},  {2024, 2, 30},
+  const int bad[][3] = {{0, 1, 1},     {10000, 1, 1}, {2024, 0, 1},  {2024, 13, 1},
+                        {2024, 1, 0},  {2024, 1, 32}, {2023, 2, 29}, {2024, 2, 30},
                         {2024, 4, 31}, {1900, 2, 29}, {-5, 1, 1}};
   for (const auto& b : bad) {
     TDateTime dt = 123;
@@ -69,7 +71,8 @@ TEST(DateTime, EncodingChecksItsRanges) {
     EXPECT_EQ(123, dt);
     EXPECT_THROW(EncodeDate(b[0], b[1], b[2]), EConvertError);
   }
-  const int badTimes[][4] = {{24, 0, 0, 0}, {-1, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}};
+  const int badTimes[][4] = {
+      {24, 0, 0, 0}, {-1, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}};
   for (const auto& t : badTimes) EXPECT_THROW(EncodeTime(t[0], t[1], t[2], t[3]), EConvertError);
   EXPECT_TRUE(IsLeapYear(2000));
   EXPECT_FALSE(IsLeapYear(1900));
@@ -85,9 +88,9 @@ TEST(DateTime, TimeOfDayAndMillisecondRounding) {
       {EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45), {2024, 3, 5}, "14:07:09.045"},
       {0.5, {1899, 12, 30}, "12:00:00.000"},
       {0.99999999, {1899, 12, 30}, "23:59:59.999"},
-      {0.999999999999, {1899, 12, 31}, "00:00:00.000"},       // rounds into the next day
+      {0.999999999999, {1899, 12, 31}, "00:00:00.000"},  // rounds into the next day
       {45356.9999999999, {2024, 3, 6}, "00:00:00.000"},
-      {-1.25, {1899, 12, 29}, "06:00:00.000"},               // before 1899: the fraction's size
+      {-1.25, {1899, 12, 29}, "06:00:00.000"},  // before 1899: the fraction's size
       {-0.5, {1899, 12, 30}, "12:00:00.000"},
       {-693593.75, {1, 1, 1}, "18:00:00.000"},
       {-1.999999999999, {1899, 12, 28}, "00:00:00.000"},
@@ -113,8 +116,8 @@ TEST(DateTime, Weekdays) {
     int iDayOfWeek;     // 1 = Sunday
     int iDayOfTheWeek;  // 1 = Monday
   } cases[] = {
-      {{1899, 12, 30}, 7, 6}, {{2024, 3, 5}, 3, 2},  {{2024, 3, 10}, 1, 7},
-      {{1, 1, 1}, 2, 1},      {{1800, 1, 1}, 4, 3},  {{9999, 12, 31}, 6, 5},
+      {{1899, 12, 30}, 7, 6}, {{2024, 3, 5}, 3, 2}, {{2024, 3, 10}, 1, 7},
+      {{1, 1, 1}, 2, 1},      {{1800, 1, 1}, 4, 3}, {{9999, 12, 31}, 6, 5},
   };
   for (const auto& c : cases) {
     const TDateTime dt = ComposeDateTime(EncodeDate(c.date.y, c.date.m, c.date.d), 0.75);

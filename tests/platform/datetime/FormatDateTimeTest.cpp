@@ -10,18 +10,18 @@ TEST(FormatDateTime, PatternTable) {
   const TDateTime dt = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
   struct {
     const char* sPattern;
-    const char* sExpected;   // UTF-8
+    const char* sExpected;  // UTF-8
   } cases[] = {
       {"dd.mm.yyyy hh:nn:ss:zzz", "05.03.2024 14:07:09:045"},
       {"yyyy-mm-dd'T'hh:nn:ss.zzz", "2024-03-05T14:07:09.045"},
       {"dd.mm.yyyy hh:nn:ss", "05.03.2024 14:07:09"},
       {"yyyymmddhhnnss", "20240305140709"},
       {"yyyymmdd", "20240305"},
-      {"hh:mm", "14:07"},             // mm right after hh is minutes
-      {"hh dd mm", "14 05 03"},       // ... but after dd it is the month again
+      {"hh:mm", "14:07"},        // mm right after hh is minutes
+      {"hh dd mm", "14 05 03"},  // ... but after dd it is the month again
       {"h:n:s.z", "14:7:9.45"},
       {"d.m.yy", "5.3.24"},
-      {"dd/mm/yyyy", "05.03.2024"},   // '/' is the date separator
+      {"dd/mm/yyyy", "05.03.2024"},  // '/' is the date separator
       {"HH:NN", "14:07"},
       {"'yyyy'yyyy", "yyyy2024"},
       {"\"Heute ist\" dddd", "Heute ist Dienstag"},

@@ -50,8 +50,6 @@ TEST(Errors, DatabaseErrorKeepsCodeAndState) {
   }
 }
 
-TEST(Errors, StringListErrorIsAListError) {
-  EXPECT_THROW(throw EStringListError("x"), EListError);
-}
+TEST(Errors, StringListErrorIsAListError) { EXPECT_THROW(throw EStringListError("x"), EListError); }
 
 }  // namespace

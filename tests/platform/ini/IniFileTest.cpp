@@ -25,7 +25,7 @@ void Put(const std::string& sName, const std::string& sContent) {
   std::ofstream(sName, std::ios::binary) << sContent;
 }
 
-const char* const kSample =
+const char* const SAMPLE_INI =
     "; written by hand\n"
     "[DB]\n"
     "  Type = mssql  \n"
@@ -47,33 +47,34 @@ const char* const kSample =
     "type=second\n"
     "extra=1";
 
-class IniFile : public testing::Test {
+class CIniFileTest : public testing::Test {
 protected:
-  void SetUp() override { Put(m_sFile, kSample); }
+  void SetUp() override { Put(m_sFile, SAMPLE_INI); }
   std::string Raw() const { return ReadWholeFile(m_sFile); }
   CTempDir m_Dir;
   std::string m_sFile = m_Dir.File("qalmo.ini");
 };
 
-TEST_F(IniFile, ReadsLikeThePrivateProfileFunctions) {
+TEST_F(CIniFileTest, ReadsLikeThePrivateProfileFunctions) {
   const TIniFile ini(m_sFile);
   struct {
     const char* sSection;
     const char* sKey;
     const char* sExpected;
   } cases[] = {
-      {"db", "type", "mssql"},          // blanks around key and value, case of names
-      {"Db", "PW", "  quoted  "},       // quotes removed, what is inside kept
-      {"db", "half", "\"open"},         // one quote alone stays
-      {"db", "host", ""},               // present but empty: no default
+      {"db", "type", "mssql"},     // blanks around key and value, case of names
+      {"Db", "PW", "  quoted  "},  // quotes removed, what is inside kept
+      {"db", "half", "\"open"},    // one quote alone stays
+      {"db", "host", ""},          // present but empty: no default
       {"db", "missing", "<default>"},
       {"nosection", "type", "<default>"},
-      {"db", "extra", "<default>"},      // the second [db] does not count
-      {"QALMO", "name", "M\xFCller"},    // Windows-1252 unchanged
+      {"db", "extra", "<default>"},    // the second [db] does not count
+      {"QALMO", "name", "M\xFCller"},  // Windows-1252 unchanged
       {"qalmo", "a line without equals sign", "<default>"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.sExpected, ini.ReadString(c.sSection, c.sKey, "<default>")) << c.sSection << "/" << c.sKey;
+    EXPECT_EQ(c.sExpected, ini.ReadString(c.sSection, c.sKey, "<default>"))
+        << c.sSection << "/" << c.sKey;
   EXPECT_EQ(12, ini.ReadInteger("qalmo", "serverx", 0));
   EXPECT_EQ(31, ini.ReadInteger("qalmo", "hexval", 0));
   EXPECT_EQ(255, ini.ReadInteger("qalmo", "dollar", 0));
@@ -90,11 +91,11 @@ TEST_F(IniFile, ReadsLikeThePrivateProfileFunctions) {
   EXPECT_FALSE(ini.ValueExists("db", "extra"));
 }
 
-TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
+TEST_F(CIniFileTest, WritesInPlaceAndKeepsEverythingElse) {
   TIniFile ini(m_sFile);
-  ini.WriteString("db", "TYPE", "ORACLE");     // in place, the file's spelling of the key
-  ini.WriteString("DB", "user", "SYSDBA");     // new key after the section's last key line
-  ini.WriteInteger("truckerdb", "port", 25);   // new section at the end
+  ini.WriteString("db", "TYPE", "ORACLE");    // in place, the file's spelling of the key
+  ini.WriteString("DB", "user", "SYSDBA");    // new key after the section's last key line
+  ini.WriteInteger("truckerdb", "port", 25);  // new section at the end
   ini.WriteBool("qalmo", "flag", false);
   EXPECT_EQ(
       "; written by hand\r\n"
@@ -126,7 +127,7 @@ TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
   EXPECT_EQ(std::string::npos, Raw().find("half"));
 }
 
-TEST_F(IniFile, CreatesTheFileWithItsModeUnderTheNameThatExists) {
+TEST_F(CIniFileTest, CreatesTheFileWithItsModeUnderTheNameThatExists) {
   TIniFile fresh(m_Dir.File("new.ini"), 0600);
   EXPECT_EQ("d", fresh.ReadString("db", "type", "d"));
   fresh.WriteString("db", "pw", "geheim");
@@ -142,39 +143,39 @@ TEST_F(IniFile, CreatesTheFileWithItsModeUnderTheNameThatExists) {
   EXPECT_NE(std::string::npos, Raw().find("Type=MSSQL\r\n"));
 }
 
-TEST_F(IniFile, UnsafeValuesAndNames) {
+TEST_F(CIniFileTest, UnsafeValuesAndNames) {
   TIniFile ini(m_sFile);
   // a value must not add lines of its own (a second [db] with another password, say)
   ini.WriteString("db", "lastusername", "x\r\n[db]\r\npw=evil");
   TIniFile back(m_sFile);
   EXPECT_EQ("x  [db]  pw=evil", back.ReadString("db", "lastusername", ""));
   EXPECT_EQ(std::vector<std::string>({"DB", "qalmo"}), back.ReadSections());
-  const std::pair<const char*, const char*> bad[] = {
-      {"", "k"}, {"s", ""}, {"s]", "k"}, {"s", "k=v"}, {"s\nx", "k"}, {"s", "k\rx"}};
+  const std::pair<const char*, const char*> bad[] = {{"", "k"},    {"s", ""},     {"s]", "k"},
+                                                     {"s", "k=v"}, {"s\nx", "k"}, {"s", "k\rx"}};
   for (const auto& [sSection, sKey] : bad)
     EXPECT_THROW(ini.WriteString(sSection, sKey, "v"), EConvertError) << sSection << "/" << sKey;
 }
 
-TEST_F(IniFile, AFailedWriteLeavesNothingHalfDone) {
+TEST_F(CIniFileTest, AFailedWriteLeavesNothingHalfDone) {
   TIniFile ini(m_Dir.File("nodir/qalmo.ini"));
   EXPECT_THROW(ini.WriteString("db", "type", "MSSQL"), EInOutError);
   EXPECT_EQ((std::vector<std::string>{"qalmo.ini"}), FindFiles(m_Dir.File("*")));
 }
 
-TEST_F(IniFile, UpdatesWriteOnceAndWritesSeeTheFileOnDisk) {
+TEST_F(CIniFileTest, UpdatesWriteOnceAndWritesSeeTheFileOnDisk) {
   TIniFile ini(m_sFile);
   Put(m_sFile, "[db]\r\nhost=changed elsewhere\r\n");
   {
     CIniUpdate update(ini);
     ini.WriteString("db", "type", "MSSQL");
     ini.WriteString("db", "user", "u");
-    EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\n", Raw());   // nothing written yet
+    EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\n", Raw());  // nothing written yet
     update.Commit();
   }
   EXPECT_EQ("[db]\r\nhost=changed elsewhere\r\ntype=MSSQL\r\nuser=u\r\n", Raw());
 }
 
-TEST_F(IniFile, AnInterruptedUpdateWritesNothing) {
+TEST_F(CIniFileTest, AnInterruptedUpdateWritesNothing) {
   TIniFile ini(m_sFile);
   Put(m_sFile, "[db]\r\ntype=MSSQL\r\n");
   try {
@@ -182,10 +183,9 @@ TEST_F(IniFile, AnInterruptedUpdateWritesNothing) {
     ini.WriteString("db", "type", "ORACLE");
     ini.WriteString("db", "user", "half");
     throw Exception("stop");
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   {
-    CIniUpdate update(ini);   // left without Commit
+    CIniUpdate update(ini);  // left without Commit
     ini.WriteString("db", "user", "early return");
   }
   EXPECT_EQ("[db]\r\ntype=MSSQL\r\n", Raw());
@@ -194,7 +194,7 @@ TEST_F(IniFile, AnInterruptedUpdateWritesNothing) {
   EXPECT_EQ("", ini.ReadString("db", "user", ""));
 }
 
-TEST_F(IniFile, ReloadSeesTheFileOnDisk) {
+TEST_F(CIniFileTest, ReloadSeesTheFileOnDisk) {
   TIniFile ini(m_sFile);
   Put(m_sFile, "[db]\nx=1\n");
   EXPECT_EQ("", ini.ReadString("db", "x", ""));
@@ -202,19 +202,20 @@ TEST_F(IniFile, ReloadSeesTheFileOnDisk) {
   EXPECT_EQ("1", ini.ReadString("db", "x", ""));
 }
 
-TEST_F(IniFile, WritesThroughSymbolicLinksAndKeepsThem) {
+TEST_F(CIniFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
   namespace fs = std::filesystem;
   fs::create_directories(m_Dir.File("shared/conf"));
   Put(m_Dir.File("shared/conf/real.ini"), "[db]\r\nclient=sqlite\r\n");
-  fs::create_symlink("conf/real.ini", m_Dir.File("shared/hop.ini"));   // relative, to its own dir
+  fs::create_symlink("conf/real.ini", m_Dir.File("shared/hop.ini"));  // relative, to its own dir
   fs::remove(m_sFile);
-  fs::create_symlink(m_Dir.File("shared/hop.ini"), m_sFile);           // absolute, to a link
+  fs::create_symlink(m_Dir.File("shared/hop.ini"), m_sFile);  // absolute, to a link
 
   TIniFile(m_sFile).WriteString("db", "type", "MSSQL");
 
   EXPECT_TRUE(fs::is_symlink(m_sFile));
   EXPECT_TRUE(fs::is_symlink(m_Dir.File("shared/hop.ini")));
-  EXPECT_EQ("[db]\r\nclient=sqlite\r\ntype=MSSQL\r\n", ReadWholeFile(m_Dir.File("shared/conf/real.ini")));
+  EXPECT_EQ("[db]\r\nclient=sqlite\r\ntype=MSSQL\r\n",
+            ReadWholeFile(m_Dir.File("shared/conf/real.ini")));
   EXPECT_EQ((std::vector<std::string>{"real.ini"}), FindFiles(m_Dir.File("shared/conf/*")));
 
   // A link whose target does not exist yet gets its target created.
@@ -224,7 +225,7 @@ TEST_F(IniFile, WritesThroughSymbolicLinksAndKeepsThem) {
   EXPECT_EQ("[db]\r\ntype=ORACLE\r\n", ReadWholeFile(m_Dir.File("shared/conf/real.ini")));
 }
 
-TEST_F(IniFile, TemporaryFilesOfAKilledWriteAreRemovedByTheNextWrite) {
+TEST_F(CIniFileTest, TemporaryFilesOfAKilledWriteAreRemovedByTheNextWrite) {
   const std::string sStale = m_Dir.File(".qalmo.ini.tmpAb12Cd");
   const std::string sBusy = m_Dir.File(".qalmo.ini.tmpXy34Zw");
   const std::string sOther = m_Dir.File(".other.ini.tmpAb12Cd");
@@ -247,7 +248,7 @@ TEST_F(IniFile, TemporaryFilesOfAKilledWriteAreRemovedByTheNextWrite) {
 
 // A lone CR ends a line when reading, as CR LF and LF do; a rewrite keeps what was read and
 // only writes the line ends as CR LF.
-TEST_F(IniFile, ALoneCrIsALineEndBeforeAndAfterARewrite) {
+TEST_F(CIniFileTest, ALoneCrIsALineEndBeforeAndAfterARewrite) {
   Put(m_sFile, "[db]\nbaz=va\rlue\nuser=u\r");
   const TIniFile before(m_sFile);
   EXPECT_EQ("va", before.ReadString("db", "baz", ""));
@@ -261,7 +262,7 @@ TEST_F(IniFile, ALoneCrIsALineEndBeforeAndAfterARewrite) {
     EXPECT_EQ(before.ReadString("db", pszKey, "-"), after.ReadString("db", pszKey, "-")) << pszKey;
 }
 
-TEST_F(IniFile, ByteOrderMarksAndUnreadableFiles) {
+TEST_F(CIniFileTest, ByteOrderMarksAndUnreadableFiles) {
   // UTF-8 with its mark: read converted, the mark and the encoding kept on writing.
   Put(m_sFile, "\xEF\xBB\xBF[db]\r\nuser=M\xC3\xBCller\r\n");
   TIniFile utf8(m_sFile);

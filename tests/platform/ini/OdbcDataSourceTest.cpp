@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
-class OdbcDataSource : public testing::Test {
+class COdbcDataSourceTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     s_pDir = new CTempDir;
@@ -35,9 +35,10 @@ protected:
   static inline CTempDir* s_pDir = nullptr;
 };
 
-TEST_F(OdbcDataSource, WritesTheSystemEntryAsUtf8) {
+TEST_F(COdbcDataSourceTest, WritesTheSystemEntryAsUtf8) {
   std::ofstream(SystemFile()) << "[Other]\nDriver=SQLite3\n";
-  EXPECT_TRUE(WriteOdbcDataSource("Qalmo", {{"Server", "sql1"}, {"Database", Cp1252("Zeit Müller")}}));
+  EXPECT_TRUE(
+      WriteOdbcDataSource("Qalmo", {{"Server", "sql1"}, {"Database", Cp1252("Zeit Müller")}}));
   EXPECT_EQ("sql1", ReadOdbcDataSourceValue("Qalmo", "Server"));
   EXPECT_EQ(Cp1252("Zeit Müller"), ReadOdbcDataSourceValue("Qalmo", "Database"));
   EXPECT_TRUE(WriteOdbcDataSource("Qalmo", {{"Server", "sql2"}}));
@@ -47,16 +48,16 @@ TEST_F(OdbcDataSource, WritesTheSystemEntryAsUtf8) {
   EXPECT_NE(std::string::npos, sFile.find("Zeit Müller"));
   EXPECT_NE(std::string::npos, sFile.find("[Other]"));
   EXPECT_EQ("SQLite3", ReadOdbcDataSourceValue("Other", "Driver"));
-  EXPECT_FALSE(EntryExists(s_pDir->File("user-odbc.ini")));   // the user scope stays untouched
+  EXPECT_FALSE(EntryExists(s_pDir->File("user-odbc.ini")));  // the user scope stays untouched
 }
 
-TEST_F(OdbcDataSource, NoSystemFileMeansNothingWritten) {
+TEST_F(COdbcDataSourceTest, NoSystemFileMeansNothingWritten) {
   EXPECT_FALSE(WriteOdbcDataSource("Qalmo", {{"Server", "sql1"}}));
   EXPECT_FALSE(EntryExists(SystemFile()));
   EXPECT_FALSE(EntryExists(s_pDir->File("user-odbc.ini")));
 }
 
-TEST_F(OdbcDataSource, ValuesCannotAddLinesAndNamesMustBePlain) {
+TEST_F(COdbcDataSourceTest, ValuesCannotAddLinesAndNamesMustBePlain) {
   std::ofstream(SystemFile()) << "";
   EXPECT_TRUE(WriteOdbcDataSource("Qalmo", {{"Server", "a\n[Evil]\nDriver=x"}}));
   EXPECT_EQ("", ReadOdbcDataSourceValue("Evil", "Driver"));
@@ -65,7 +66,7 @@ TEST_F(OdbcDataSource, ValuesCannotAddLinesAndNamesMustBePlain) {
   EXPECT_FALSE(WriteOdbcDataSource("Qalmo", {{"Ser=ver", "x"}}));
 }
 
-TEST_F(OdbcDataSource, AFileWeMayNotWriteIsLeftAlone) {
+TEST_F(COdbcDataSourceTest, AFileWeMayNotWriteIsLeftAlone) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   std::ofstream(SystemFile()) << "[Qalmo]\nServer=old\n";
   ::chmod(SystemFile().c_str(), 0444);

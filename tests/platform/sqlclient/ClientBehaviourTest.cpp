@@ -14,18 +14,21 @@
 
 namespace {
 
-class ClientBehaviour : public ::testing::TestWithParam<const TTestBackend*> {
+class CClientBehaviourTest : public ::testing::TestWithParam<const TTestBackend*> {
 protected:
   void TearDown() override { SetSqlFailAfter(-1); }
   void SetUp() override {
     m_pDb = Backend().Connect(m_Dir.Path());
     if (Backend().bSharedServer)
-      for (const char* pTable : {"T_ROWS", "T_TYPES", "T_TXN", "T_BLOB", "T_TEXT", "T_LOCK", "T_FAULT"})
+      for (const char* pTable :
+           {"T_ROWS", "T_TYPES", "T_TXN", "T_BLOB", "T_TEXT", "T_LOCK", "T_FAULT"})
         m_pDb->Execute(std::string("drop table if exists ") + pTable);
   }
 
   const TTestBackend& Backend() const { return *GetParam(); }
-  std::unique_ptr<ISqlConnection> SecondConnection() const { return Backend().Connect(m_Dir.Path()); }
+  std::unique_ptr<ISqlConnection> SecondConnection() const {
+    return Backend().Connect(m_Dir.Path());
+  }
 
   // The single value of a one-row, one-column select.
   static TVariant Scalar(ISqlConnection& db, const std::string& sSql) {
@@ -49,8 +52,9 @@ std::string Quoted(const std::string& s) {
   return sResult + "'";
 }
 
-TEST_P(ClientBehaviour, AffectedRowCounts) {
-  m_pDb->Execute("create table T_ROWS (ID " + Backend().sInteger + ", NAME " + Backend().sVarchar40 + ")");
+TEST_P(CClientBehaviourTest, AffectedRowCounts) {
+  m_pDb->Execute("create table T_ROWS (ID " + Backend().sInteger + ", NAME " +
+                 Backend().sVarchar40 + ")");
   const struct {
     const char* pSql;
     int64_t iRows;
@@ -59,9 +63,9 @@ TEST_P(ClientBehaviour, AffectedRowCounts) {
       {"insert into T_ROWS values (2, 'b')", 1},
       {"insert into T_ROWS values (3, 'b')", 1},
       {"update T_ROWS set NAME = 'c' where NAME = 'b'", 2},
-      {"update T_ROWS set NAME = 'x' where ID = 99", 0},   // matches nothing
+      {"update T_ROWS set NAME = 'x' where ID = 99", 0},  // matches nothing
       {"delete from T_ROWS where ID >= 2", 2},
-      {"create index IX_ROWS on T_ROWS (ID)", 0},          // after a write: no stale count
+      {"create index IX_ROWS on T_ROWS (ID)", 0},  // after a write: no stale count
       {"delete from T_ROWS where ID = 99", 0},
       {"delete from T_ROWS", 1},
   };
@@ -72,11 +76,13 @@ TEST_P(ClientBehaviour, AffectedRowCounts) {
   EXPECT_EQ(m_pDb->Execute("drop index IX_ROWS"), 0);
 }
 
-TEST_P(ClientBehaviour, ResultMetadataAndValues) {
+TEST_P(CClientBehaviourTest, ResultMetadataAndValues) {
   const TTestBackend& b = Backend();
-  m_pDb->Execute("create table T_TYPES (ID " + b.sInteger + " not null, NAME " + b.sVarchar40 + ", AMOUNT " +
-                 b.sDouble + ", STAMP " + b.sDateTime + ", DATA " + b.sBlob + ", PRICE " + b.sNumeric + ")");
-  m_pDb->Execute("insert into T_TYPES values (7, 'Anna', 1.5, '2024-03-28T12:34:56.789', null, 12.25)");
+  m_pDb->Execute("create table T_TYPES (ID " + b.sInteger + " not null, NAME " + b.sVarchar40 +
+                 ", AMOUNT " + b.sDouble + ", STAMP " + b.sDateTime + ", DATA " + b.sBlob +
+                 ", PRICE " + b.sNumeric + ")");
+  m_pDb->Execute(
+      "insert into T_TYPES values (7, 'Anna', 1.5, '2024-03-28T12:34:56.789', null, 12.25)");
 
   auto pResult = m_pDb->Open("select ID, NAME, AMOUNT, STAMP, DATA, PRICE from T_TYPES");
   const std::vector<TSqlColumn>& aColumns = pResult->Columns();
@@ -85,11 +91,12 @@ TEST_P(ClientBehaviour, ResultMetadataAndValues) {
     const char* pName;
     TFieldType eType;
     int iSize;
-  } aExpected[] = {{"ID", ftInteger, 0}, {"NAME", ftString, 40}, {"AMOUNT", ftFloat, -1},
-                   {"STAMP", ftDateTime, -1}, {"DATA", ftBlob, -1}, {"PRICE", ftFloat, -1}};
+  } aExpected[] = {{"ID", ftInteger, 0},      {"NAME", ftString, 40}, {"AMOUNT", ftFloat, -1},
+                   {"STAMP", ftDateTime, -1}, {"DATA", ftBlob, -1},   {"PRICE", ftFloat, -1}};
   for (size_t i = 0; i < aColumns.size(); ++i) {
     EXPECT_TRUE(SameText(aColumns[i].sName, aExpected[i].pName)) << aColumns[i].sName;
-    EXPECT_EQ(FieldTypeName(aColumns[i].eType), std::string(FieldTypeName(aExpected[i].eType))) << aExpected[i].pName;
+    EXPECT_EQ(FieldTypeName(aColumns[i].eType), std::string(FieldTypeName(aExpected[i].eType)))
+        << aExpected[i].pName;
     if (aExpected[i].iSize >= 0) {
       EXPECT_EQ(aColumns[i].iSize, aExpected[i].iSize) << aExpected[i].pName;
     }
@@ -104,7 +111,8 @@ TEST_P(ClientBehaviour, ResultMetadataAndValues) {
   EXPECT_EQ(pResult->Value(1).AsString(), "Anna");
   EXPECT_DOUBLE_EQ(pResult->Value(2).AsFloat(), 1.5);
   EXPECT_EQ(pResult->Value(3).GetKind(), TVariant::Kind::DateTime);
-  EXPECT_NEAR(pResult->Value(3).AsDateTime(), EncodeDate(2024, 3, 28) + EncodeTime(12, 34, 56, 789), 0.5 / MSecsPerDay);
+  EXPECT_NEAR(pResult->Value(3).AsDateTime(), EncodeDate(2024, 3, 28) + EncodeTime(12, 34, 56, 789),
+              0.5 / MSecsPerDay);
   EXPECT_TRUE(pResult->Value(4).IsNull());
   EXPECT_DOUBLE_EQ(pResult->Value(5).AsFloat(), 12.25);
   EXPECT_FALSE(pResult->Next());
@@ -116,7 +124,7 @@ TEST_P(ClientBehaviour, ResultMetadataAndValues) {
   EXPECT_EQ(pCount->Value(0).AsInt64(), 1);
 }
 
-TEST_P(ClientBehaviour, ManualTransactionsCommitAndRollBack) {
+TEST_P(CClientBehaviourTest, ManualTransactionsCommitAndRollBack) {
   m_pDb->Execute("create table T_TXN (ID " + Backend().sInteger + ")");
   auto pOther = SecondConnection();
 
@@ -139,9 +147,9 @@ TEST_P(ClientBehaviour, ManualTransactionsCommitAndRollBack) {
   EXPECT_EQ(Scalar(*pOther, "select count(*) from T_TXN").AsInt64(), 3);
 }
 
-TEST_P(ClientBehaviour, BlobParametersByName) {
-  m_pDb->Execute("create table T_BLOB (ID " + Backend().sInteger + ", NOTE " + Backend().sVarchar40 + ", DATA " +
-                 Backend().sBlob + ")");
+TEST_P(CClientBehaviourTest, BlobParametersByName) {
+  m_pDb->Execute("create table T_BLOB (ID " + Backend().sInteger + ", NOTE " +
+                 Backend().sVarchar40 + ", DATA " + Backend().sBlob + ")");
   // Long enough to arrive in several pieces, and every byte value.
   TBytes aData(100000);
   for (size_t i = 0; i < aData.size(); ++i) aData[i] = static_cast<uint8_t>((i * 7) % 256);
@@ -167,17 +175,20 @@ TEST_P(ClientBehaviour, BlobParametersByName) {
       EXPECT_TRUE(pResult->Value(2).AsBytes() == row.vData.AsBytes()) << row.iId;
     }
   }
-  EXPECT_THROW(m_pDb->Execute("update T_BLOB set DATA = :MISSING", {{"DATA", ftBlob, aData}}), EDatabaseError);
+  EXPECT_THROW(m_pDb->Execute("update T_BLOB set DATA = :MISSING", {{"DATA", ftBlob, aData}}),
+               EDatabaseError);
 }
 
-TEST_P(ClientBehaviour, TextsRoundTripInWindows1252) {
+TEST_P(CClientBehaviourTest, TextsRoundTripInWindows1252) {
   m_pDb->Execute("create table T_TEXT (ID " + Backend().sInteger + ", NAME VARCHAR(12000))");
   std::string sLong;
-  for (int i = 0; i < 1000; ++i) sLong += Cp1252("Grüße-€-");   // wider than one fetch piece
-  const std::string aTexts[] = {Cp1252("Gründonnerstag"), "O'Neil", Cp1252("Straße – 5 €"), sLong, ""};
+  for (int i = 0; i < 1000; ++i) sLong += Cp1252("Grüße-€-");  // wider than one fetch piece
+  const std::string aTexts[] = {Cp1252("Gründonnerstag"), "O'Neil", Cp1252("Straße – 5 €"), sLong,
+                                ""};
   int iId = 0;
   for (const std::string& sText : aTexts)
-    m_pDb->Execute("insert into T_TEXT values (" + std::to_string(++iId) + ", " + Quoted(sText) + ")");
+    m_pDb->Execute("insert into T_TEXT values (" + std::to_string(++iId) + ", " + Quoted(sText) +
+                   ")");
   iId = 0;
   for (const std::string& sText : aTexts) {
     ++iId;
@@ -186,11 +197,12 @@ TEST_P(ClientBehaviour, TextsRoundTripInWindows1252) {
     EXPECT_EQ(Scalar(*m_pDb, "select ID from T_TEXT where NAME = " + Quoted(sText)).AsInt64(), iId);
   }
   // The same through a bound parameter.
-  m_pDb->Execute("insert into T_TEXT values (:ID, :NAME)", {{"ID", ftInteger, 99}, {"NAME", ftString, aTexts[0]}});
+  m_pDb->Execute("insert into T_TEXT values (:ID, :NAME)",
+                 {{"ID", ftInteger, 99}, {"NAME", ftString, aTexts[0]}});
   EXPECT_EQ(Scalar(*m_pDb, "select NAME from T_TEXT where ID = 99").AsString(), aTexts[0]);
 }
 
-TEST_P(ClientBehaviour, FailuresCarryTheDriversText) {
+TEST_P(CClientBehaviourTest, FailuresCarryTheDriversText) {
   const struct {
     bool bSelect;
     std::string sSql;
@@ -199,8 +211,10 @@ TEST_P(ClientBehaviour, FailuresCarryTheDriversText) {
                 {false, "insert into NOSUCHTABLE values (1)", Backend().sMissingTableText}};
   for (const auto& c : aCases) {
     try {
-      if (c.bSelect) m_pDb->Open(c.sSql);
-      else m_pDb->Execute(c.sSql);
+      if (c.bSelect)
+        m_pDb->Open(c.sSql);
+      else
+        m_pDb->Execute(c.sSql);
       ADD_FAILURE() << "no error for " << c.sSql;
     } catch (const EDatabaseError& e) {
       EXPECT_NE(e.Message().find(c.sExpected), std::string::npos) << e.Message();
@@ -212,18 +226,21 @@ TEST_P(ClientBehaviour, FailuresCarryTheDriversText) {
   EXPECT_EQ(Scalar(*m_pDb, "select 1").AsInt64(), 1);
 }
 
-TEST_P(ClientBehaviour, DateTimeParameterRoundTrip) {
-  m_pDb->Execute("create table T_TYPES (ID " + Backend().sInteger + ", STAMP " + Backend().sDateTime + ")");
+TEST_P(CClientBehaviourTest, DateTimeParameterRoundTrip) {
+  m_pDb->Execute("create table T_TYPES (ID " + Backend().sInteger + ", STAMP " +
+                 Backend().sDateTime + ")");
   const TDateTime dt = EncodeDate(2026, 12, 24) + EncodeTime(18, 5, 9, 250);
-  m_pDb->Execute("insert into T_TYPES values (1, :STAMP)", {{"STAMP", ftDateTime, TVariant::FromDateTime(dt)}});
+  m_pDb->Execute("insert into T_TYPES values (1, :STAMP)",
+                 {{"STAMP", ftDateTime, TVariant::FromDateTime(dt)}});
   const TVariant v = Scalar(*m_pDb, "select STAMP from T_TYPES");
   EXPECT_EQ(v.GetKind(), TVariant::Kind::DateTime);
   EXPECT_NEAR(v.AsDateTime(), dt, 0.5 / MSecsPerDay);
 }
 
-TEST_P(ClientBehaviour, DeadlockBetweenTwoConnections) {
+TEST_P(CClientBehaviourTest, DeadlockBetweenTwoConnections) {
   if (!Backend().bDetectsDeadlocks) GTEST_SKIP() << "this database has no deadlock detection";
-  m_pDb->Execute("create table T_LOCK (ID " + Backend().sInteger + ", N " + Backend().sInteger + ")");
+  m_pDb->Execute("create table T_LOCK (ID " + Backend().sInteger + ", N " + Backend().sInteger +
+                 ")");
   m_pDb->Execute("insert into T_LOCK values (1, 0)");
   m_pDb->Execute("insert into T_LOCK values (2, 0)");
   auto pOther = SecondConnection();
@@ -254,21 +271,21 @@ TEST_P(ClientBehaviour, DeadlockBetweenTwoConnections) {
   const std::string sFirstError = first.sError, sSecondError = second.sError;
   const std::string sFirstState = first.sState, sSecondState = second.sState;
 
-  ASSERT_NE(sFirstError.empty(), sSecondError.empty()) << "exactly one side must lose: [" << sFirstError << "] ["
-                                                       << sSecondError << "]";
+  ASSERT_NE(sFirstError.empty(), sSecondError.empty())
+      << "exactly one side must lose: [" << sFirstError << "] [" << sSecondError << "]";
   const std::string sError = sFirstError + sSecondError, sState = sFirstState + sSecondState;
   EXPECT_EQ(sState, "40P01");
   EXPECT_NE(sError.find("deadlock detected"), std::string::npos) << sError;
 }
 
 // The fault injection of the test builds wraps every client alike.
-TEST_P(ClientBehaviour, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
+TEST_P(CClientBehaviourTest, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
   m_pDb->Execute("create table T_FAULT (ID " + Backend().sInteger + ")");
   SetSqlFailAfter(2);
   m_pDb->StartTransaction();
-  EXPECT_EQ(m_pDb->Execute("insert into T_FAULT values (1)"), 1);   // 1st
-  m_pDb->Commit();                                                  // the commit of the last good one
-  EXPECT_TRUE(m_pDb->Open("select * from T_FAULT")->Next());        // 2nd
+  EXPECT_EQ(m_pDb->Execute("insert into T_FAULT values (1)"), 1);  // 1st
+  m_pDb->Commit();                                            // the commit of the last good one
+  EXPECT_TRUE(m_pDb->Open("select * from T_FAULT")->Next());  // 2nd
   m_pDb->StartTransaction();
   const std::vector<std::function<void()>> aLost = {
       [&] { m_pDb->Execute("insert into T_FAULT values (2)"); }, [&] { m_pDb->Open("select 1"); },
@@ -288,8 +305,11 @@ TEST_P(ClientBehaviour, StatementsAfterTheNthFailAsIfTheDatabaseWereLost) {
   EXPECT_EQ(Scalar(*m_pDb, "select count(*) from T_FAULT").AsInt64(), 1);
 }
 
-std::string BackendName(const ::testing::TestParamInfo<const TTestBackend*>& info) { return info.param->sName; }
+std::string BackendName(const ::testing::TestParamInfo<const TTestBackend*>& info) {
+  return info.param->sName;
+}
 
-INSTANTIATE_TEST_SUITE_P(AllClients, ClientBehaviour, ::testing::ValuesIn(AllTestBackends()), BackendName);
+INSTANTIATE_TEST_SUITE_P(AllClients, CClientBehaviourTest, ::testing::ValuesIn(AllTestBackends()),
+                         BackendName);
 
 }  // namespace

@@ -18,10 +18,16 @@ TEST(NamedParams, MarkersOutsideLiteralsAndCommentsBecomeQuestionMarks) {
     std::vector<std::string> aNames;
   } aCases[] = {
       {"insert into T values (:ID, :DATA)", "insert into T values (?, ?)", {"ID", "DATA"}},
-      {"update T set A = :X, B = :X where C = ':X'", "update T set A = ?, B = ? where C = ':X'", {"X", "X"}},
+      {"update T set A = :X, B = :X where C = ':X'",
+       "update T set A = ?, B = ? where C = ':X'",
+       {"X", "X"}},
       {"select 'it''s :A' from T where B = :B", "select 'it''s :A' from T where B = ?", {"B"}},
-      {"select \":A\", [x:A] from T -- :C\nwhere D = :D /* :E */", "select \":A\", [x:A] from T -- :C\nwhere D = ? /* :E */", {"D"}},
-      {"select A::int, B := 1 from T where C=:c_1", "select A::int, B := 1 from T where C=?", {"c_1"}},
+      {"select \":A\", [x:A] from T -- :C\nwhere D = :D /* :E */",
+       "select \":A\", [x:A] from T -- :C\nwhere D = ? /* :E */",
+       {"D"}},
+      {"select A::int, B := 1 from T where C=:c_1",
+       "select A::int, B := 1 from T where C=?",
+       {"c_1"}},
       {"select ':' from T where A = ':unclosed", "select ':' from T where A = ':unclosed", {}},
   };
   for (const auto& c : aCases) {
@@ -35,9 +41,8 @@ TEST(OdbcConnectString, ValuesThatCouldAddAttributesAreBraced) {
   const struct {
     const char* pValue;
     const char* pExpected;
-  } aCases[] = {{"secret", "secret"},           {"a;Driver=evil", "{a;Driver=evil}"},
-                {"x}y", "{x}}y}"},              {" padded ", "{ padded }"},
-                {"{braced}", "{{braced}}}"},    {"", ""}};
+  } aCases[] = {{"secret", "secret"},       {"a;Driver=evil", "{a;Driver=evil}"}, {"x}y", "{x}}y}"},
+                {" padded ", "{ padded }"}, {"{braced}", "{{braced}}}"},          {"", ""}};
   for (const auto& c : aCases) EXPECT_EQ(OdbcAttributeValue(c.pValue), c.pExpected) << c.pValue;
 }
 
@@ -54,25 +59,28 @@ TEST(OdbcConnect, FreeTdsToAClosedPortFailsWithTheDriversMessage) {
   EnsureOdbcTestEnvironment();
   TSqlConnectParams params;
   params.sClient = "odbc";
-  params.sConnectionString = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(FreeLoopbackPort()) +
-                             ";TDS_Version=7.4;Database=qalmo;";
+  params.sConnectionString =
+      "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(FreeLoopbackPort()) +
+      ";TDS_Version=7.4;Database=qalmo;";
   params.sUser = "sa";
   params.sPassword = "x;y";
   params.iLoginTimeoutSeconds = 5;
   const std::string sError = ConnectError(params);
   EXPECT_EQ(sError.substr(0, 5), "08S01") << sError;
-  EXPECT_NE(sError.find("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"),
+  EXPECT_NE(sError.find("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or "
+                        "does not exist"),
             std::string::npos)
       << sError;
 }
 
 TEST(OdbcConnect, AServerThatNeverAnswersEndsAtTheLoginTimeout) {
   EnsureOdbcTestEnvironment();
-  CLoopbackListener listener;   // accepts the connection (the kernel does) and never answers
+  CLoopbackListener listener;  // accepts the connection (the kernel does) and never answers
   TSqlConnectParams params;
   params.sClient = "odbc";
-  params.sConnectionString = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(listener.Port()) +
-                             ";TDS_Version=7.4;Database=qalmo;";
+  params.sConnectionString =
+      "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(listener.Port()) +
+      ";TDS_Version=7.4;Database=qalmo;";
   params.sUser = "sa";
   params.sPassword = "secret";
   params.iLoginTimeoutSeconds = 1;

@@ -29,7 +29,8 @@ CPgTestServer::CPgTestServer() {
   const char* pBin = std::getenv("VELQOR_PG_BIN");
   m_sBin = pBin && *pBin ? pBin : "/usr/lib/postgresql/15/bin";
   if (!fs::exists(m_sBin + "/initdb"))
-    throw std::runtime_error("PostgreSQL 15 is not installed (" + m_sBin + "/initdb missing): install package postgresql");
+    throw std::runtime_error("PostgreSQL 15 is not installed (" + m_sBin +
+                             "/initdb missing): install package postgresql");
 
   m_sPassword = "pw-" + std::to_string(getpid()) + "-" + std::to_string(FreeLoopbackPort());
   std::ofstream(m_Dir.Path() + "/pwfile") << m_sPassword << "\n";
@@ -43,31 +44,33 @@ CPgTestServer::CPgTestServer() {
         throw std::runtime_error("chown " + path.string() + " failed");
     m_sRunAs = "runuser -u postgres -- ";
   }
-  Run(m_sBin + "/initdb --no-sync -A scram-sha-256 -E UTF8 --locale=C.UTF-8 -U " + m_sUser + " --pwfile=" +
-          m_Dir.Path() + "/pwfile -D " + m_Dir.Path() + "/data",
+  Run(m_sBin + "/initdb --no-sync -A scram-sha-256 -E UTF8 --locale=C.UTF-8 -U " + m_sUser +
+          " --pwfile=" + m_Dir.Path() + "/pwfile -D " + m_Dir.Path() + "/data",
       "initdb");
   // A port picked a moment ago may be taken by now: try a few.
   for (int iAttempt = 0; iAttempt < 3 && !m_bStarted; ++iAttempt) {
     m_iPort = FreeLoopbackPort();
-    const std::string sOptions = "-p " + std::to_string(m_iPort) + " -k " + m_Dir.Path() +
-                                 " -c listen_addresses=127.0.0.1 -c fsync=off -c deadlock_timeout=200ms" +
-                                 " -c max_connections=20 -c shared_buffers=16MB";
-    const int iRc = std::system((m_sRunAs + m_sBin + "/pg_ctl -D " + m_Dir.Path() + "/data -l " + m_Dir.Path() +
-                                 "/server.log -w -t 60 -o '" + sOptions + "' start >>" + m_Dir.Path() +
-                                 "/commands.log 2>&1")
+    const std::string sOptions =
+        "-p " + std::to_string(m_iPort) + " -k " + m_Dir.Path() +
+        " -c listen_addresses=127.0.0.1 -c fsync=off -c deadlock_timeout=200ms" +
+        " -c max_connections=20 -c shared_buffers=16MB";
+    const int iRc = std::system((m_sRunAs + m_sBin + "/pg_ctl -D " + m_Dir.Path() + "/data -l " +
+                                 m_Dir.Path() + "/server.log -w -t 60 -o '" + sOptions +
+                                 "' start >>" + m_Dir.Path() + "/commands.log 2>&1")
                                     .c_str());
     m_bStarted = iRc == 0;
   }
   if (!m_bStarted) {
-    const std::string sLog = ReadFile(m_Dir.Path() + "/server.log") + ReadFile(m_Dir.Path() + "/commands.log");
+    const std::string sLog =
+        ReadFile(m_Dir.Path() + "/server.log") + ReadFile(m_Dir.Path() + "/commands.log");
     throw std::runtime_error("PostgreSQL did not start:\n" + sLog);
   }
 }
 
 CPgTestServer::~CPgTestServer() {
   if (m_bStarted)
-    (void)std::system((m_sRunAs + m_sBin + "/pg_ctl -D " + m_Dir.Path() + "/data -m immediate stop >>" + m_Dir.Path() +
-                       "/commands.log 2>&1")
+    (void)std::system((m_sRunAs + m_sBin + "/pg_ctl -D " + m_Dir.Path() +
+                       "/data -m immediate stop >>" + m_Dir.Path() + "/commands.log 2>&1")
                           .c_str());
 }
 
@@ -85,5 +88,6 @@ CPgTestServer& CPgTestServer::Shared() {
 }
 
 std::string CPgTestServer::OdbcConnectionString() const {
-  return "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(m_iPort) + ";Database=postgres;";
+  return "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(m_iPort) +
+         ";Database=postgres;";
 }

@@ -30,7 +30,7 @@ private:
 
   CTempDir m_Dir;
   std::string m_sBin;
-  std::string m_sRunAs;   // "runuser -u postgres -- " when root, else empty
+  std::string m_sRunAs;  // "runuser -u postgres -- " when root, else empty
   std::string m_sUser = "velqor";
   std::string m_sPassword;
   int m_iPort = 0;

@@ -25,7 +25,7 @@ TSqlConnectParams Params(const std::string& sFile, int iBusyTimeoutMs = 200) {
   return params;
 }
 
-class SqliteClient : public ::testing::Test {
+class CSqliteClientTest : public ::testing::Test {
 protected:
   void SetUp() override { m_pDb = CreateSqlConnection(Params(File())); }
   std::string File() const { return m_Dir.Path() + "/Qalmo_Demo.db"; }
@@ -47,21 +47,25 @@ protected:
   std::unique_ptr<ISqlConnection> m_pDb;
 };
 
-TEST_F(SqliteClient, DbNameAnswersTheFileNameWithoutExtension) {
+TEST_F(CSqliteClientTest, DbNameAnswersTheFileNameWithoutExtension) {
   auto pResult = m_pDb->Open("select DB_NAME()");
   EXPECT_EQ(pResult->Columns().at(0).eType, ftString);
   ASSERT_TRUE(pResult->Next());
   EXPECT_EQ(pResult->Value(0).AsString(), "Qalmo_Demo");
 }
 
-TEST_F(SqliteClient, SessionStatementsOfSqlServerAreAcceptedAndIgnored) {
+TEST_F(CSqliteClientTest, SessionStatementsOfSqlServerAreAcceptedAndIgnored) {
   const struct {
     const char* pSql;
     bool bIgnored;
-  } aCases[] = {{"set language german", true},     {"SET DATEFORMAT dmy", true},
-                {"  set\tlanguage  us_english ", true}, {"set dateformat", true},
-                {"set nocount on", false},          {"setlanguage german", false},
-                {"select 1", false},                {"set languages x", false}};
+  } aCases[] = {{"set language german", true},
+                {"SET DATEFORMAT dmy", true},
+                {"  set\tlanguage  us_english ", true},
+                {"set dateformat", true},
+                {"set nocount on", false},
+                {"setlanguage german", false},
+                {"select 1", false},
+                {"set languages x", false}};
   for (const auto& c : aCases) EXPECT_EQ(IsIgnoredSessionStatement(c.pSql), c.bIgnored) << c.pSql;
   EXPECT_EQ(m_pDb->Execute("set language german"), 0);
   EXPECT_EQ(m_pDb->Execute("set dateformat dmy"), 0);
@@ -69,7 +73,7 @@ TEST_F(SqliteClient, SessionStatementsOfSqlServerAreAcceptedAndIgnored) {
   EXPECT_THROW(m_pDb->Execute("set nocount on"), EDatabaseError);
 }
 
-TEST_F(SqliteClient, DateTimeColumnsReadEveryStoredForm) {
+TEST_F(CSqliteClientTest, DateTimeColumnsReadEveryStoredForm) {
   m_pDb->Execute("create table T (ID INTEGER, STAMP DATETIME)");
   const TDateTime dDay = EncodeDate(2024, 2, 29);
   const struct {
@@ -95,11 +99,13 @@ TEST_F(SqliteClient, DateTimeColumnsReadEveryStoredForm) {
 }
 
 TEST(IsoDateTime, FormatsTheOneStoredFormAndRejectsOthers) {
-  EXPECT_EQ(FormatIsoDateTime(EncodeDate(2024, 3, 28) + EncodeTime(12, 34, 56, 789)), "2024-03-28T12:34:56.789");
-  EXPECT_EQ(FormatIsoDateTime(EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999) + 0.6 / MSecsPerDay),
-            "2025-01-01T00:00:00.000");
-  for (const char* pBad : {"", "2024-02-30", "2024-1-01", "2024-01-01X", "2024-01-01T25:00", "2024-01-01T12:00:00.",
-                           "01.02.2024", "2024-01-01T12:00:00.123 "}) {
+  EXPECT_EQ(FormatIsoDateTime(EncodeDate(2024, 3, 28) + EncodeTime(12, 34, 56, 789)),
+            "2024-03-28T12:34:56.789");
+  EXPECT_EQ(
+      FormatIsoDateTime(EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999) + 0.6 / MSecsPerDay),
+      "2025-01-01T00:00:00.000");
+  for (const char* pBad : {"", "2024-02-30", "2024-1-01", "2024-01-01X", "2024-01-01T25:00",
+                           "2024-01-01T12:00:00.", "01.02.2024", "2024-01-01T12:00:00.123 "}) {
     TDateTime dt = 42;
     EXPECT_FALSE(TryParseIsoDateTime(pBad, dt)) << pBad;
     EXPECT_EQ(dt, 42) << pBad;
@@ -111,14 +117,22 @@ TEST(SqliteTypes, DeclaredTypesBecomeFieldTypes) {
     const char* pDecl;
     TFieldType eType;
     int iSize, iPrecision, iScale;
-  } aCases[] = {{"INTEGER", ftInteger, 0, 0, 0},        {"int", ftInteger, 0, 0, 0},
-                {"BIGINT", ftLargeint, 0, 0, 0},        {"SMALLINT", ftSmallint, 0, 0, 0},
-                {"VARCHAR(30)", ftString, 30, 0, 0},    {"nvarchar(255)", ftString, 255, 0, 0},
-                {"TEXT", ftString, 0, 0, 0},            {"CHAR(1)", ftString, 1, 0, 0},
-                {"DATETIME", ftDateTime, 0, 0, 0},      {"TIMESTAMP", ftDateTime, 0, 0, 0},
-                {"NUMERIC(10,2)", ftFloat, 0, 10, 2},   {"DECIMAL(5, 1)", ftFloat, 0, 5, 1},
-                {"DOUBLE", ftFloat, 0, 0, 0},           {"REAL", ftFloat, 0, 0, 0},
-                {"BLOB", ftBlob, 0, 0, 0},              {"IMAGE", ftBlob, 0, 0, 0},
+  } aCases[] = {{"INTEGER", ftInteger, 0, 0, 0},
+                {"int", ftInteger, 0, 0, 0},
+                {"BIGINT", ftLargeint, 0, 0, 0},
+                {"SMALLINT", ftSmallint, 0, 0, 0},
+                {"VARCHAR(30)", ftString, 30, 0, 0},
+                {"nvarchar(255)", ftString, 255, 0, 0},
+                {"TEXT", ftString, 0, 0, 0},
+                {"CHAR(1)", ftString, 1, 0, 0},
+                {"DATETIME", ftDateTime, 0, 0, 0},
+                {"TIMESTAMP", ftDateTime, 0, 0, 0},
+                {"NUMERIC(10,2)", ftFloat, 0, 10, 2},
+                {"DECIMAL(5, 1)", ftFloat, 0, 5, 1},
+                {"DOUBLE", ftFloat, 0, 0, 0},
+                {"REAL", ftFloat, 0, 0, 0},
+                {"BLOB", ftBlob, 0, 0, 0},
+                {"IMAGE", ftBlob, 0, 0, 0},
                 {"BIT", ftBoolean, 0, 0, 0}};
   for (const auto& c : aCases) {
     TSqlColumn column;
@@ -132,7 +146,7 @@ TEST(SqliteTypes, DeclaredTypesBecomeFieldTypes) {
   EXPECT_FALSE(SqliteColumnFromDecl("", column));
 }
 
-TEST_F(SqliteClient, ExpressionsTakeTheTypeOfTheirFirstValue) {
+TEST_F(CSqliteClientTest, ExpressionsTakeTheTypeOfTheirFirstValue) {
   auto pResult = m_pDb->Open("select 1, 1.5, 'x', x'00ff', null");
   const TFieldType aExpected[] = {ftLargeint, ftFloat, ftString, ftBlob, ftString};
   ASSERT_EQ(pResult->Columns().size(), 5u);
@@ -146,13 +160,14 @@ TEST_F(SqliteClient, ExpressionsTakeTheTypeOfTheirFirstValue) {
   EXPECT_EQ(m_pDb->Open("select 1 as A where 0")->Columns().at(0).sName, "A");
 }
 
-TEST_F(SqliteClient, WriteAgainstAnotherLockFailsWithTimeoutText) {
+TEST_F(CSqliteClientTest, WriteAgainstAnotherLockFailsWithTimeoutText) {
   m_pDb->Execute("create table T (ID INTEGER)");
   auto pOther = CreateSqlConnection(Params(File(), 200));
   m_pDb->StartTransaction();
   m_pDb->Execute("insert into T values (1)");
-  for (const auto& fn : std::vector<std::function<void()>>{[&] { pOther->Execute("insert into T values (2)"); },
-                                                           [&] { pOther->StartTransaction(); }}) {
+  for (const auto& fn :
+       std::vector<std::function<void()>>{[&] { pOther->Execute("insert into T values (2)"); },
+                                          [&] { pOther->StartTransaction(); }}) {
     try {
       fn();
       ADD_FAILURE() << "the second writer did not wait for the lock";
@@ -170,26 +185,29 @@ TEST_F(SqliteClient, WriteAgainstAnotherLockFailsWithTimeoutText) {
   pOther->Commit();
 }
 
-TEST_F(SqliteClient, ExecuteRunsEveryStatementOfTheText) {
-  EXPECT_EQ(m_pDb->Execute("create table T (ID INTEGER); insert into T values (1); insert into T values (2);\n"
-                           "-- trailing comment\n"),
+TEST_F(CSqliteClientTest, ExecuteRunsEveryStatementOfTheText) {
+  EXPECT_EQ(m_pDb->Execute(
+                "create table T (ID INTEGER); insert into T values (1); insert into T values (2);\n"
+                "-- trailing comment\n"),
             2);
   EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 2);
   EXPECT_THROW(m_pDb->Open("select 1; delete from T"), EDatabaseError);
   EXPECT_EQ(Scalar("select count(*) from T").AsInt64(), 2);
 }
 
-TEST_F(SqliteClient, OpeningFailsForMissingOrForeignFiles) {
+TEST_F(CSqliteClientTest, OpeningFailsForMissingOrForeignFiles) {
   TSqlConnectParams params = Params(m_Dir.Path() + "/missing.db");
   params.bCreateDatabase = false;
   const std::string sMissing = ErrorOf([&] { CreateSqlConnection(params); });
   EXPECT_EQ(sMissing, "unable to open database file: " + m_Dir.Path() + "/missing.db");
-  std::ofstream(m_Dir.Path() + "/notes.txt") << "Dies ist keine Datenbank, sondern ein Text von etwas Länge.\n";
-  const std::string sForeign = ErrorOf([&] { CreateSqlConnection(Params(m_Dir.Path() + "/notes.txt")); });
+  std::ofstream(m_Dir.Path() + "/notes.txt")
+      << "Dies ist keine Datenbank, sondern ein Text von etwas Länge.\n";
+  const std::string sForeign =
+      ErrorOf([&] { CreateSqlConnection(Params(m_Dir.Path() + "/notes.txt")); });
   EXPECT_NE(sForeign.find("file is not a database"), std::string::npos) << sForeign;
 }
 
-TEST_F(SqliteClient, ClosedConnectionRefusesWork) {
+TEST_F(CSqliteClientTest, ClosedConnectionRefusesWork) {
   m_pDb->Close();
   EXPECT_FALSE(m_pDb->Connected());
   const std::string sError = ErrorOf([&] { m_pDb->Open("select 1"); });
@@ -198,11 +216,12 @@ TEST_F(SqliteClient, ClosedConnectionRefusesWork) {
 
 // The fault injection of the test builds (platform/sqlclient/SqlFaults.h), armed from the
 // environment of a new process; arming it from a test is part of the behaviour suite.
-class SqlFaultEnvironment : public SqliteClient {};
+class CSqlFaultEnvironmentTest : public CSqliteClientTest {};
 
 // Runs in a child process started by the test below, with VELQOR_SQL_FAIL_AFTER set.
-TEST_F(SqlFaultEnvironment, EnvironmentChild) {
-  if (std::getenv("VELQOR_SQL_FAIL_AFTER") == nullptr) GTEST_SKIP() << "runs only as the child of ArmsTheHookOfANewProcess";
+TEST_F(CSqlFaultEnvironmentTest, EnvironmentChild) {
+  if (std::getenv("VELQOR_SQL_FAIL_AFTER") == nullptr)
+    GTEST_SKIP() << "runs only as the child of ArmsTheHookOfANewProcess";
   EXPECT_EQ(Scalar("select 1").AsInt64(), 1);
   EXPECT_EQ(ErrorOf([&] { m_pDb->Execute("create table T (ID INTEGER)"); }), "disk I/O error");
 }
@@ -211,12 +230,14 @@ TEST(SqlFaultEnvironmentParent, ArmsTheHookOfANewProcess) {
   if (std::getenv("VELQOR_SQL_FAIL_AFTER") != nullptr) GTEST_SKIP() << "this is the child";
   char aSelf[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", aSelf, sizeof aSelf - 1), 0);
-  const std::string sCommand = std::string("VELQOR_SQL_FAIL_AFTER=1 '") + aSelf +
-                               "' --gtest_filter=SqlFaultEnvironment.EnvironmentChild >/dev/null 2>&1";
+  const std::string sCommand =
+      std::string("VELQOR_SQL_FAIL_AFTER=1 '") + aSelf +
+      "' --gtest_filter=CSqlFaultEnvironmentTest.EnvironmentChild >/dev/null 2>&1";
   EXPECT_EQ(std::system(sCommand.c_str()), 0);
   // And a value the child cannot read leaves the client alone: the same child test then fails.
-  const std::string sBad = std::string("VELQOR_SQL_FAIL_AFTER=x '") + aSelf +
-                           "' --gtest_filter=SqlFaultEnvironment.EnvironmentChild >/dev/null 2>&1";
+  const std::string sBad =
+      std::string("VELQOR_SQL_FAIL_AFTER=x '") + aSelf +
+      "' --gtest_filter=CSqlFaultEnvironmentTest.EnvironmentChild >/dev/null 2>&1";
   EXPECT_NE(std::system(sBad.c_str()), 0);
 }
 

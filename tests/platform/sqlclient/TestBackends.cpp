@@ -16,7 +16,8 @@ void EnsureOdbcTestEnvironment() {
   static CTempDir dir;
   static std::once_flag once;
   std::call_once(once, [] {
-    fs::copy_file("/etc/odbcinst.ini", dir.Path() + "/odbcinst.ini", fs::copy_options::overwrite_existing);
+    fs::copy_file("/etc/odbcinst.ini", dir.Path() + "/odbcinst.ini",
+                  fs::copy_options::overwrite_existing);
     std::ofstream(dir.Path() + "/odbc.ini") << "";
     setenv("ODBCSYSINI", dir.Path().c_str(), 1);
     setenv("ODBCINI", (dir.Path() + "/odbc.ini").c_str(), 1);
@@ -91,7 +92,8 @@ TTestBackend MakeOdbcPostgres() {
 }  // namespace
 
 const std::vector<const TTestBackend*>& AllTestBackends() {
-  static const TTestBackend sqlite = MakeSqlite(), odbcSqlite = MakeOdbcSqlite(), odbcPostgres = MakeOdbcPostgres();
+  static const TTestBackend sqlite = MakeSqlite(), odbcSqlite = MakeOdbcSqlite(),
+                            odbcPostgres = MakeOdbcPostgres();
   static const std::vector<const TTestBackend*> aAll = {&sqlite, &odbcSqlite, &odbcPostgres};
   return aAll;
 }

@@ -10,7 +10,7 @@
 #include "tests/support/TempDir.h"
 
 struct TTestBackend {
-  std::string sName;                 // test name suffix
+  std::string sName;  // test name suffix
   // Column types in this database's spelling.
   std::string sInteger = "INTEGER";
   std::string sVarchar40 = "VARCHAR(40)";
@@ -19,9 +19,9 @@ struct TTestBackend {
   std::string sBlob = "BLOB";
   std::string sNumeric = "NUMERIC(10,2)";
   // Capabilities
-  bool bDetectsDeadlocks = false;    // two transactions locking crosswise: one is chosen to fail
-  bool bReportsNotNull = false;      // a NOT NULL column comes back as required
-  bool bSharedServer = false;        // the database outlives the test: drop its tables first
+  bool bDetectsDeadlocks = false;  // two transactions locking crosswise: one is chosen to fail
+  bool bReportsNotNull = false;    // a NOT NULL column comes back as required
+  bool bSharedServer = false;      // the database outlives the test: drop its tables first
   // Connection parameters for a database in sDir (a fresh temporary folder per test).
   TSqlConnectParams (*pParams)(const std::string& sDir) = nullptr;
   // Expected words of the driver's text for a syntax error and for a missing table.

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
 // The retries of a policy as the test sees them: waits are counted, not slept.
 struct CRecordedPolicy {
   std::vector<int> waits;
-  std::vector<std::pair<int, int>> failures;   // attempt, errno
+  std::vector<std::pair<int, int>> failures;  // attempt, errno
   TRetryPolicy Policy(int iAttempts) {
     TRetryPolicy policy;
     policy.iAttempts = iAttempts;
@@ -38,7 +38,7 @@ TEST(ExclusiveFile, CreatesAppendsAndReleases) {
     f.Append("line 2\r\n");
     EXPECT_EQ(16, f.Size());
   }
-  TExclusiveFile again = OpenExclusive(dir.File("A.LOG"), rec.Policy(1));   // same file, released
+  TExclusiveFile again = OpenExclusive(dir.File("A.LOG"), rec.Policy(1));  // same file, released
   ASSERT_TRUE(again.IsOpen());
   EXPECT_EQ(dir.File("a.log"), again.FileName());
   again.Append("line 3\r\n");
@@ -58,7 +58,7 @@ TEST(ExclusiveFile, SecondHolderGivesUpAfterItsAttempts) {
   TExclusiveFile second = OpenExclusive(dir.File("a.log"), rec.Policy(10), &iLastError);
   EXPECT_FALSE(second.IsOpen());
   EXPECT_EQ(EWOULDBLOCK, iLastError);
-  EXPECT_EQ(std::vector<int>(9, 10), rec.waits);   // no wait after the last attempt
+  EXPECT_EQ(std::vector<int>(9, 10), rec.waits);  // no wait after the last attempt
   ASSERT_EQ(10u, rec.failures.size());
   EXPECT_EQ(std::make_pair(10, EWOULDBLOCK), rec.failures.back());
   // a moved holder still holds
@@ -92,7 +92,7 @@ TEST(ExclusiveFile, ExcludesAnotherProcessUntilItLetsGo) {
     TExclusiveFile f = OpenExclusive(dir.File("shared.log"), policy);
     char c = f.IsOpen() ? 'L' : 'F';
     (void)!::write(toParent[1], &c, 1);
-    (void)!::read(toChild[0], &c, 1);   // wait for the release
+    (void)!::read(toChild[0], &c, 1);  // wait for the release
     f.Append("child\r\n");
     f.Close();
     ::_exit(0);

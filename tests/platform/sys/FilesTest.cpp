@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <fstream>
 
 namespace {
 
@@ -53,24 +53,34 @@ TEST(FileNames, MasksTable) {
     const char* sMask;
     bool bMatch;
   } cases[] = {
-      {"a.log", "*.log*", true},       {"b.log20240101000000", "*.log*", true},
-      {"c.logx", "*.log*", true},      {"d.txt", "*.log*", false},
-      {"A.LOG", "*.log*", true},       {"x.log", "?.log", true},
-      {"xy.log", "?.log", false},      {"", "*", true},
-      {"", "?", false},                {"aXbYc", "a*b*c", true},
-      {"aXbYd", "a*b*c", false},       {"abc", "abc", true},
-      {"abc", "ab", false},            {"ÄRGER.txt", "ärger.*", true},
+      {"a.log", "*.log*", true},
+      {"b.log20240101000000", "*.log*", true},
+      {"c.logx", "*.log*", true},
+      {"d.txt", "*.log*", false},
+      {"A.LOG", "*.log*", true},
+      {"x.log", "?.log", true},
+      {"xy.log", "?.log", false},
+      {"", "*", true},
+      {"", "?", false},
+      {"aXbYc", "a*b*c", true},
+      {"aXbYd", "a*b*c", false},
+      {"abc", "abc", true},
+      {"abc", "ab", false},
+      {"ÄRGER.txt", "ärger.*", true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.bMatch, MatchesMask(Cp1252(c.sName), Cp1252(c.sMask))) << c.sName << " ~ " << c.sMask;
+    EXPECT_EQ(c.bMatch, MatchesMask(Cp1252(c.sName), Cp1252(c.sMask)))
+        << c.sName << " ~ " << c.sMask;
 }
 
 TEST(FileNames, FindListsEveryKindOfEntrySorted) {
   CTempDir dir;
-  for (const char* s : {"b.log20240101000000", "a.log", "c.logx", "d.txt", ".hidden.log"}) Put(dir.File(s), "x");
+  for (const char* s : {"b.log20240101000000", "a.log", "c.logx", "d.txt", ".hidden.log"})
+    Put(dir.File(s), "x");
   ASSERT_TRUE(CreateDir(dir.File("e.log")));
-  const std::vector<std::string> expected{".hidden.log", "a.log", "b.log20240101000000", "c.logx", "e.log"};
+  const std::vector<std::string> expected{".hidden.log", "a.log", "b.log20240101000000", "c.logx",
+                                          "e.log"};
   EXPECT_EQ(expected, FindFiles(dir.File("*.log*")));
   EXPECT_EQ(std::vector<std::string>{"d.txt"}, FindFiles(dir.File("D.TXT")));
   EXPECT_TRUE(FindFiles(dir.File("missing/*")).empty());
@@ -92,8 +102,9 @@ TEST(FileNames, LookupWithoutCase) {
   // directories too
   ASSERT_TRUE(ForceDirectories(dir.File("logs/sub")));
   Put(dir.File("logs/sub/DeduDorMessages.log"), "m");
-  EXPECT_EQ(dir.File("logs/sub/DeduDorMessages.log"), ResolveFileName(dir.File("Logs/SUB/dedudormessages.LOG")));
-  EXPECT_EQ(dir.File("logs/new.log"), ResolveFileName(dir.File("Logs/new.log")));   // a new file
+  EXPECT_EQ(dir.File("logs/sub/DeduDorMessages.log"),
+            ResolveFileName(dir.File("Logs/SUB/dedudormessages.LOG")));
+  EXPECT_EQ(dir.File("logs/new.log"), ResolveFileName(dir.File("Logs/new.log")));  // a new file
   EXPECT_EQ(dir.File("logs/Neu/x.log"), ResolveFileName(dir.File("LOGS/Neu/x.log")));
   AppendToFile(dir.File("Logs/new.log"), "n");
   EXPECT_EQ("n", Get(dir.File("logs/new.log")));
@@ -174,7 +185,8 @@ TEST(Files, WholeFileWritesAndAppends) {
     ReadWholeFile(dir.File("missing.txt"));
     FAIL();
   } catch (const EInOutError& e) {
-    EXPECT_EQ("Datei '" + (dir.File("missing.txt")) + "' kann nicht gelesen werden: " + OsErrorText(ENOENT),
+    EXPECT_EQ("Datei '" + (dir.File("missing.txt")) +
+                  "' kann nicht gelesen werden: " + OsErrorText(ENOENT),
               e.Message());
   }
 }

@@ -31,7 +31,7 @@ TEST(TcpClient, SendsEverythingToTheListener) {
     TTcpClient moved = std::move(client);
     EXPECT_FALSE(client.Active());
     EXPECT_TRUE(moved.Active());
-  }   // the moved-to client closes the connection, which ends the server's read
+  }  // the moved-to client closes the connection, which ends the server's read
   server.join();
   EXPECT_EQ(" 05.03.2024 14:07:09:045 Start\r\n" + sBig, sReceived);
 }
@@ -43,7 +43,8 @@ TEST(TcpClient, FailuresNameTheTarget) {
     client.Connect("127.0.0.1", iPort, 2000);
     FAIL();
   } catch (const EOSError& e) {
-    EXPECT_EQ("Verbindung zu 127.0.0.1:" + std::to_string(iPort) + ": Connection refused", e.Message());
+    EXPECT_EQ("Verbindung zu 127.0.0.1:" + std::to_string(iPort) + ": Connection refused",
+              e.Message());
   }
   EXPECT_FALSE(client.Active());
   EXPECT_THROW(client.SendAll("x"), EOSError);

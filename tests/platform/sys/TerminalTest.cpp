@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PtyChild.h"
@@ -26,9 +26,13 @@ int PipeWith(const std::string& sInput) {
 }
 
 TEST(TerminalPipe, KeysOneByteAtATime) {
-  const int iFd = PipeWith("f\r\nx\x1b[A\x1b[3~\x1b" "ä\x7f\n\x1b[Z" "\xFC");
-  const int expected[] = {'f', KEY_ENTER, 'x', KEY_UP, KEY_DELETE, KEY_ESCAPE, 0xE4,
-                          KEY_BACKSPACE, KEY_ENTER, KEY_UNKNOWN, 0xFC, KEY_EOF, KEY_EOF};
+  const int iFd = PipeWith(
+      "f\r\nx\x1b[A\x1b[3~\x1b"
+      "ä\x7f\n\x1b[Z"
+      "\xFC");
+  const int expected[] = {'f',        KEY_ENTER, 'x',           KEY_UP,    KEY_DELETE,
+                          KEY_ESCAPE, 0xE4,      KEY_BACKSPACE, KEY_ENTER, KEY_UNKNOWN,
+                          0xFC,       KEY_EOF,   KEY_EOF};
   for (int iKey : expected) EXPECT_EQ(iKey, ReadKeyFrom(iFd));
   ::close(iFd);
 }
@@ -70,7 +74,7 @@ TEST(TerminalPty, SingleKeysWithoutEnterOrEchoAndALineWithoutEcho) {
     termios t{};
     ::tcgetattr(0, &t);
     Report((t.c_lflag & ECHO) && (t.c_lflag & ICANON) ? "restored" : "raw");
-    ::signal(SIGHUP, SIG_IGN);   // the hang-up below is to end the input, not the process
+    ::signal(SIGHUP, SIG_IGN);  // the hang-up below is to end the input, not the process
     Report(std::to_string(ReadKey()));
     return 0;
   });
@@ -89,9 +93,9 @@ TEST(TerminalPty, SingleKeysWithoutEnterOrEchoAndALineWithoutEcho) {
   const std::string sScreen = child.Screen();
   EXPECT_EQ(std::string::npos, sScreen.find('f')) << sScreen;
   EXPECT_EQ(std::string::npos, sScreen.find("geheim")) << sScreen;
-  EXPECT_NE(std::string::npos, sScreen.find('\n'));   // the line end shown for the hidden line
+  EXPECT_NE(std::string::npos, sScreen.find('\n'));  // the line end shown for the hidden line
   ASSERT_TRUE(child.WaitForMode(false));
-  child.CloseTerminal();   // the terminal hangs up: end of input
+  child.CloseTerminal();  // the terminal hangs up: end of input
   EXPECT_EQ(std::to_string(KEY_EOF), child.ResultLine());
 }
 

@@ -15,10 +15,21 @@ TEST(LeadingInt, Table) {
     const char* s;
     int iExpected;
   } cases[] = {
-      {" -12abc", -12}, {"abc", 0}, {"+7", 7}, {"", 0}, {"-", 0}, {"  42", 42},
-      {"12 34", 12}, {"0007", 7}, {"--5", 0}, {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX},
-      {"-2147483648", INT_MIN}, {"-99999999999999999999x", INT_MIN}, {"\t9", 9},
+      {" -12abc", -12},
+      {"abc", 0},
+      {"+7", 7},
+      {"", 0},
+      {"-", 0},
+      {"  42", 42},
+      {"12 34", 12},
+      {"0007", 7},
+      {"--5", 0},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999999999999x", INT_MIN},
+      {"\t9", 9},
   };
   for (const auto& c : cases) EXPECT_EQ(c.iExpected, LeadingInt(c.s)) << "'" << c.s << "'";
 }
@@ -29,9 +40,9 @@ TEST(StrToInt, AcceptsOnlyWholeNumbers) {
     bool bValid;
     int iValue;
   } cases[] = {
-      {"12", true, 12},   {" -12 ", true, -12}, {"+3", true, 3},   {"2147483647", true, INT_MAX},
-      {"abc", false, 0},  {"12a", false, 0},    {"", false, 0},    {"2147483648", false, 0},
-      {"1 2", false, 0},  {"+-1", false, 0},    {"++1", false, 0}, {"1.0", false, 0},
+      {"12", true, 12},  {" -12 ", true, -12}, {"+3", true, 3},   {"2147483647", true, INT_MAX},
+      {"abc", false, 0}, {"12a", false, 0},    {"", false, 0},    {"2147483648", false, 0},
+      {"1 2", false, 0}, {"+-1", false, 0},    {"++1", false, 0}, {"1.0", false, 0},
   };
   for (const auto& c : cases) {
     int i = -99;
@@ -62,8 +73,14 @@ TEST(FloatToStr, ShortestTextThatReadsBack) {
     double d;
     const char* s;
   } cases[] = {
-      {1.5, "1.5"}, {17, "17"}, {0.1, "0.1"}, {-0.25, "-0.25"}, {0, "0"}, {1e20, "1e+20"},
-      {123456789012345.0, "123456789012345"}, {0.0001, "0.0001"},
+      {1.5, "1.5"},
+      {17, "17"},
+      {0.1, "0.1"},
+      {-0.25, "-0.25"},
+      {0, "0"},
+      {1e20, "1e+20"},
+      {123456789012345.0, "123456789012345"},
+      {0.0001, "0.0001"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.s, FloatToStr(c.d)) << c.d;
   for (double d : {1.0 / 3, 2.0 / 3, 1e-300, 6.02214076e23, -123.456})

@@ -22,9 +22,15 @@ TEST(StringList, ReadsEveryKindOfLineEnd) {
     const char* sText;
     V lines;
   } cases[] = {
-      {"a\r\nb\r\n", V{"a", "b"}},   {"a\nb\n", V{"a", "b"}},   {"a\rb\r", V{"a", "b"}},
-      {"a\r\nb", V{"a", "b"}},       {"a\n\nb", V{"a", "", "b"}}, {"a\r\rb", V{"a", "", "b"}},
-      {"a\n\r\nb", V{"a", "", "b"}}, {"", V{}},                   {"\r\n", V{""}},
+      {"a\r\nb\r\n", V{"a", "b"}},
+      {"a\nb\n", V{"a", "b"}},
+      {"a\rb\r", V{"a", "b"}},
+      {"a\r\nb", V{"a", "b"}},
+      {"a\n\nb", V{"a", "", "b"}},
+      {"a\r\rb", V{"a", "", "b"}},
+      {"a\n\r\nb", V{"a", "", "b"}},
+      {"", V{}},
+      {"\r\n", V{""}},
       {"last", V{"last"}},
   };
   for (const auto& c : cases) {
@@ -90,7 +96,10 @@ TEST(StringList, FilesKeepWindows1252AndCrLf) {
   sl.SaveToFile(sFile);
   std::ifstream in(sFile, std::ios::binary);
   const std::string sRaw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ("Gr\xFC\xDF" "e\r\nzwei\r\n", sRaw);
+  EXPECT_EQ(
+      "Gr\xFC\xDF"
+      "e\r\nzwei\r\n",
+      sRaw);
   TStringList back;
   back.LoadFromFile(sFile);
   EXPECT_EQ(Lines(sl), Lines(back));

@@ -27,13 +27,13 @@ TEST(Cp1252, EuroAndTheOtherHighControlBytes) {
 }
 
 TEST(Cp1252, WhatItCannotHold) {
-  EXPECT_EQ("a?b", Cp1252("a\u4E2Db"));       // CJK
-  EXPECT_EQ("?", Cp1252("\U0001F600"));        // outside the BMP
-  EXPECT_EQ("?", FromUtf16(u"\U0001F600"));    // a surrogate pair is one character
+  EXPECT_EQ("a?b", Cp1252("a\u4E2Db"));      // CJK
+  EXPECT_EQ("?", Cp1252("\U0001F600"));      // outside the BMP
+  EXPECT_EQ("?", FromUtf16(u"\U0001F600"));  // a surrogate pair is one character
   // bytes that are no UTF-8 are taken as Windows-1252 already, so converting twice is harmless
   EXPECT_EQ("Gr\xFCn", Cp1252("Gr\xFCn"));
   EXPECT_EQ(Cp1252("Grün"), Cp1252(Cp1252("Grün")));
-  EXPECT_EQ("\xC0\x80", Cp1252("\xC0\x80"));    // overlong form is no character
+  EXPECT_EQ("\xC0\x80", Cp1252("\xC0\x80"));  // overlong form is no character
 }
 
 TEST(Case, WindowsLettersAndUmlauts) {
@@ -44,9 +44,9 @@ TEST(Case, WindowsLettersAndUmlauts) {
   } cases[] = {
       {"äöü", "ÄÖÜ", "äöü"},
       {"ÄÖÜ", "ÄÖÜ", "äöü"},
-      {"straße", "STRAßE", "straße"},   // ß has no capital form
+      {"straße", "STRAßE", "straße"},  // ß has no capital form
       {"šœžÿ", "ŠŒŽŸ", "šœžÿ"},
-      {"÷×", "÷×", "÷×"},               // signs, not letters
+      {"÷×", "÷×", "÷×"},  // signs, not letters
       {"Müller-Lüdenscheidt 12", "MÜLLER-LÜDENSCHEIDT 12", "müller-lüdenscheidt 12"},
   };
   for (const auto& c : cases) {
@@ -69,7 +69,7 @@ TEST(Trim, BytesUpToBlank) {
   EXPECT_EQ("a b \n", TrimLeft("\t a b \n"));
   EXPECT_EQ("\t a b", TrimRight("\t a b \n"));
   EXPECT_EQ("", Trim(" \t "));
-  EXPECT_EQ("\xA0x\xA0", Trim("\xA0x\xA0"));   // a no-break space is above 32
+  EXPECT_EQ("\xA0x\xA0", Trim("\xA0x\xA0"));  // a no-break space is above 32
 }
 
 TEST(PosAndCopy, CountFromOne) {
