@@ -1,38 +1,23 @@
 #include "db/DriverTable.h"
 
 const std::vector<TDriverTemplate>& GDriverTable() {
+  // clang-format off
   static const std::vector<TDriverTemplate> aTable = {
-      {1,
-       true,
-       "Oracle (Core Lab)",
-       "Oracle (Core Lab)",
-       "getSQLDriverORA",
-       "dbexpoda40.dll",
+      {1, true, "Oracle (Core Lab)", "Oracle (Core Lab)", "getSQLDriverORA", "dbexpoda40.dll",
        "dbexpoda40.dll",
        {"BlobSize=-1", "DataBase={H}", "DriverName=Oracle Net (Core Lab)", "ErrorResourceFile=",
         "LocaleCode=0000", "Password={P}", "Oracle TransIsolation=ReadCommited", "RoleName=Normal",
-        "User_Name={U}", "LongStrings=True", "EnableBCD=False",
-        "InternalName=", "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true",
-        "Charset=", "IntegerPrecision=9", "SmallIntPrecision=0"}},
-      {2,
-       false,
-       "",
-       "OpenOdbc",
-       "getSQLDriverODBCW",
-       "dbxoodbc.dll",
-       "{V}",
+        "User_Name={U}", "LongStrings=True", "EnableBCD=False", "InternalName=",
+        "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true", "Charset=",
+        "IntegerPrecision=9", "SmallIntPrecision=0"}},
+      {2, false, "", "OpenOdbc", "getSQLDriverODBCW", "dbxoodbc.dll", "{V}",
        {"DataBase={H};coFldReadOnly=0;coTrimChar=1;coEnableBCD=0", "User_Name={U}", "Password={P}",
         "DriverName=OpenOdbc", "coTrimChar=1", "coFldReadOnly=0", "coEnableBCD=0"}},
-      {0,
-       false,
-       "",
-       "SQLServer",
-       "getSQLDriverSQLServer",
-       "dbexpsda40.dll",
-       "sqloledb.dll",
+      {0, false, "", "SQLServer", "getSQLDriverSQLServer", "dbexpsda40.dll", "sqloledb.dll",
        {"User_Name={U}", "Password={P}", "HostName={S}", "Database={D}", "DriverName=SQLServer",
         "EnableBCD=false", "FetchAll=False"}},
   };
+  // clang-format on
   return aTable;
 }
 

@@ -39,11 +39,10 @@ const std::string& BenchFile() {
     sqlite3* pDb = nullptr;
     BenchCheck(sqlite3_open(sPath.c_str(), &pDb), pDb, "open");
     BenchExec(pDb, "PRAGMA journal_mode=WAL");
-    BenchExec(pDb,
-              "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR "
-              "INTEGER, "
-              "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ "
-              "VARCHAR(20))");
+    BenchExec(
+        pDb,
+        "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR INTEGER, "
+        "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ VARCHAR(20))");
     BenchExec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
     BenchExec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
     BenchExec(pDb, "begin");

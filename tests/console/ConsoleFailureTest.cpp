@@ -157,8 +157,7 @@ TEST_F(CConsoleFailureTest, AnUnknownTypeTypedAtThePromptIsReported) {
 }
 
 TEST_F(CConsoleFailureTest, AConfigurationWithoutTimeKeysFallsBackAndGoesOn) {
-  Sql("delete from CONFIG where NAME like '%TIME%' or NAME in ('DBDOWNVON', 'DBDOWNBIS', "
-      "'TAGWECHSEL')");
+  Sql("delete from CONFIG where NAME like '%TIME%' or NAME in ('DBDOWNVON', 'DBDOWNBIS', 'TAGWECHSEL')");
   // From a pipe the Oracle question is answered as closed: SQL Server it is.
   const TRunResult piped = RunConsole("f");
   EXPECT_EQ(piped.iExitCode, 0) << piped.sStdout;

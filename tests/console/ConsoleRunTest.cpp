@@ -85,8 +85,7 @@ TEST_F(CConsoleRunTest, RegionCodeWithAQuoteAndNoFeiertage) {
   EXPECT_EQ(Rows("O'B", iYear), static_cast<int>(GHolidayList(iYear, "O'B").size()));
 
   Sql("delete from PZKALEND");
-  Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, "
-      "'2001-01-01T00:00:00.000')");
+  Sql("insert into CONFIG (NAME, WERT, BNR, DATUM) values ('NOFEIERTAGE', '1', 0, '2001-01-01T00:00:00.000')");
   const TRunResult off = RunConsole("f");
   EXPECT_EQ(off.iExitCode, 0);
   EXPECT_NE(off.sStdout.find(CHECK_DONE), std::string::npos);

@@ -47,9 +47,10 @@ TEST_F(CAuditRowsTest, RowsAreStoredWithTheirCuts) {
   for (int i = 0; i < 100; ++i) sInfo += "abc'";  // 400 characters, 100 of them quotes
   GLogInsert(48, Cp1252("ü") + sInfo, "17", WHEN, 0, "PZBUCHUN");
   EXPECT_EQ(Scalar("select length(INFO) || substr(INFO, 1, 4) from GLLOG"), Cp1252("255üabc"));
-  EXPECT_EQ(Scalar("select FUNKTION || '|' || BNR || '|' || NR || '|' || TABELLE || '|' || DATZEIT "
-                   "from GLLOG"),
-            "48|0|17|PZBUCHUN|2025-01-31T12:00:05.007");
+  EXPECT_EQ(
+      Scalar(
+          "select FUNKTION || '|' || BNR || '|' || NR || '|' || TABELLE || '|' || DATZEIT from GLLOG"),
+      "48|0|17|PZBUCHUN|2025-01-31T12:00:05.007");
 
   std::string sLong(1100, 'x');
   GAlarmInsert(1, 0, 0, WHEN, 0, 0, "DeduDor", "a'b\r\n" + sLong, 0, 0, true, 0, 0, 0);

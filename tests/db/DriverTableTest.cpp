@@ -19,44 +19,27 @@ TDriverSettings SettingsOf(int iDbType) {
 }  // namespace
 
 TEST(DriverTable, RowsOfTheThreeTypes) {
+  // clang-format off
   struct {
     int iDbType;
     bool bSetConnectionName;
-    const char *pszConnectionName, *pszDriverName, *pszGetDriverFunc, *pszLibraryName,
-        *pszVendorLib;
+    const char *pszConnectionName, *pszDriverName, *pszGetDriverFunc, *pszLibraryName, *pszVendorLib;
     std::vector<std::string> aParams;
   } aRows[] = {
-      {1,
-       true,
-       "Oracle (Core Lab)",
-       "Oracle (Core Lab)",
-       "getSQLDriverORA",
-       "dbexpoda40.dll",
-       "dbexpoda40.dll",
+      {1, true, "Oracle (Core Lab)", "Oracle (Core Lab)", "getSQLDriverORA", "dbexpoda40.dll", "dbexpoda40.dll",
        {"BlobSize=-1", "DataBase=HOST", "DriverName=Oracle Net (Core Lab)", "ErrorResourceFile=",
         "LocaleCode=0000", "Password=PW", "Oracle TransIsolation=ReadCommited", "RoleName=Normal",
-        "User_Name=USER", "LongStrings=True", "EnableBCD=False",
-        "InternalName=", "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true",
-        "Charset=", "IntegerPrecision=9", "SmallIntPrecision=0"}},
-      {2,
-       false,
-       "",
-       "OpenOdbc",
-       "getSQLDriverODBCW",
-       "dbxoodbc.dll",
-       "ODBC32.DLL",
+        "User_Name=USER", "LongStrings=True", "EnableBCD=False", "InternalName=",
+        "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true", "Charset=",
+        "IntegerPrecision=9", "SmallIntPrecision=0"}},
+      {2, false, "", "OpenOdbc", "getSQLDriverODBCW", "dbxoodbc.dll", "ODBC32.DLL",
        {"DataBase=HOST;coFldReadOnly=0;coTrimChar=1;coEnableBCD=0", "User_Name=USER", "Password=PW",
         "DriverName=OpenOdbc", "coTrimChar=1", "coFldReadOnly=0", "coEnableBCD=0"}},
-      {0,
-       false,
-       "",
-       "SQLServer",
-       "getSQLDriverSQLServer",
-       "dbexpsda40.dll",
-       "sqloledb.dll",
+      {0, false, "", "SQLServer", "getSQLDriverSQLServer", "dbexpsda40.dll", "sqloledb.dll",
        {"User_Name=USER", "Password=PW", "HostName=SERVER\\INST", "Database=DBNAME",
         "DriverName=SQLServer", "EnableBCD=false", "FetchAll=False"}},
   };
+  // clang-format on
   for (const auto& row : aRows) {
     SCOPED_TRACE(row.iDbType);
     const TDriverSettings s = SettingsOf(row.iDbType);
@@ -101,9 +84,9 @@ TEST(ClientParams, ChosenByClientAndType) {
   EXPECT_GT(p.iLoginTimeoutSeconds, 0);
 
   p = GClientParams(0, "ignored", "sa", "se;cret}");
-  EXPECT_EQ(p.sConnectionString,
-            "Driver=FreeTDS;Server=db1\\SQLEXPRESS;Database=Orvex;UID=sa;PWD={se;cret}}};TDS_"
-            "Version=7.4;");
+  EXPECT_EQ(
+      p.sConnectionString,
+      "Driver=FreeTDS;Server=db1\\SQLEXPRESS;Database=Orvex;UID=sa;PWD={se;cret}}};TDS_Version=7.4;");
 
   p = GClientParams(1, "ORCL", "scott", "tiger");
   EXPECT_EQ(p.sConnectionString, "Driver=Oracle 19 ODBC driver;DBQ=ORCL;UID=scott;PWD=tiger;");

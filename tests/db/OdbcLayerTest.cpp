@@ -240,9 +240,10 @@ TEST_F(COdbcLayerTest, DiagnosticModeThroughOdbc) {
   AddDataSource("velqorsqlitediag", "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
   ConnectDataSource("velqorsqlitediag", "", "");
   EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.KnowsOwnerNames());
-  EXPECT_EQ(GSqlExec("insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values ('HB', 'Daten from "
-                     "Import', '1')"),
-            1);
+  EXPECT_EQ(
+      GSqlExec(
+          "insert into PZBUNDES(BUNDESLAND, BEZ, KALENDER) values ('HB', 'Daten from Import', '1')"),
+      1);
   SysFeiertageCheck(true);
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
   const int iYear = YearOf(Date());

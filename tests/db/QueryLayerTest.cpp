@@ -402,8 +402,7 @@ TEST_F(CQueryLayerTest, FailingCommitAfterOracleSuccessFollowsTheFlagsAndLeavesN
   // missing; the deferred foreign key fails only at the commit.
   OtherConnection()->Execute(
       "create table PARENT (ID integer primary key);"
-      "create table CHILD (ID integer, PID integer references PARENT(ID) deferrable initially "
-      "deferred);"
+      "create table CHILD (ID integer, PID integer references PARENT(ID) deferrable initially deferred);"
       "create table NOTE (V integer);"
       "create trigger NOTE_DONE after insert on NOTE begin insert into CHILD values (new.V, 999);"
       " select raise(fail, 'ORA-00000: normal, successful completion'); end");
@@ -419,8 +418,7 @@ TEST_F(CQueryLayerTest, FailingCommitAfterOracleSuccessFollowsTheFlagsAndLeavesN
     EXPECT_EQ(g_iTransactionDepth, 0);
     EXPECT_FALSE(QalmoDS->m_dbExpressQalmo.InTransaction());
     const std::string sExpected =
-        "Exception EDatabaseError, FOREIGN KEY constraint failed, in GSqlExec, Sql-String: insert "
-        "into NOTE values (1)";
+        "Exception EDatabaseError, FOREIGN KEY constraint failed, in GSqlExec, Sql-String: insert into NOTE values (1)";
     EXPECT_EQ(MessagesContaining(sExpected), c.bShown ? 1 : 0);
     EXPECT_EQ(sError, c.bErrorReturned ? sExpected : "untouched");
     if (c.eOutcome == TOutcome::Raised) {
@@ -491,10 +489,10 @@ TEST_F(CQueryLayerTest, OrderByFixKeepsSubqueriesAndLiteralsIntact) {
   OtherConnection()->Execute(
       "insert into PZBUNDES(BUNDESLAND, BEZ) values ('BY', 'ab cd'), ('BE', 'x y')");
   TMemTable table;
-  GSqlOpen(&table,
-           "select BUNDESLAND, X from (select BUNDESLAND, 'ab cd' as X from PZBUNDES order by "
-           "BUNDESLAND desc, "
-           "bundesland) Q where X = 'ab cd' order by X, BUNDESLAND asc");
+  GSqlOpen(
+      &table,
+      "select BUNDESLAND, X from (select BUNDESLAND, 'ab cd' as X from PZBUNDES order by BUNDESLAND desc, "
+      "bundesland) Q where X = 'ab cd' order by X, BUNDESLAND asc");
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
   ASSERT_EQ(table.RecordCount(), 2);
   table.First();

@@ -59,9 +59,9 @@ protected:
 }  // namespace
 
 TEST_F(CRightsTest, Statements) {
-  EXPECT_EQ(GRightsUserSql("O'Neil", "ABC", false),
-            "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') and "
-            "(PASSWORT = 'ABC') ");
+  EXPECT_EQ(
+      GRightsUserSql("O'Neil", "ABC", false),
+      "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') and (PASSWORT = 'ABC') ");
   EXPECT_EQ(GRightsUserSql("O'Neil", "", true),
             "select BNR, LINK_RECHT, NOCOOP4AUGEN from GLBENUTZ where (NAME = 'O''Neil') ");
   EXPECT_EQ(GRightsLinkedUserSql(7), "select NOCOOP4AUGEN from GLBENUTZ where (BNR = '7.000000') ");

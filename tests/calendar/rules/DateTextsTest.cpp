@@ -84,6 +84,7 @@ TEST_F(CDateTextsTest, UnknownDatabaseTypeIsReportedAndGivesEmptyText) {
 }
 
 TEST(SecToHourStr, Table) {
+  // clang-format off
   struct TCase {
     int iSeconds, iWidth;
     const char* pszPad;
@@ -91,80 +92,56 @@ TEST(SecToHourStr, Table) {
     int iMode;
     const char* pszExpected;
   } aCases[] = {
-      {27000, 0, "", false, 0, "7:30"},
-      {27015, 0, "", false, 0, "7:30:15"},
-      {27000, 0, "", false, 1, "7:30:00"},
-      {27015, 0, "", false, 2, "7:30"},
-      {-5400, 0, "", false, 0, "-1:30"},
-      {-5415, 0, "", false, 0, "-1:30:15"},
-      {0, 0, "", false, 0, "0:00"},
-      {0, 0, "", false, 1, "0:00:00"},
-      {0, 0, "", true, 0, "0.00"},
-      {5400, 0, "", true, 0, "1.50"},
-      {60, 0, "", true, 0, "0.02"},
-      {3540, 0, "", true, 0, "0.98"},
-      {3599, 0, "", true, 0, "0.98"},
-      {-5400, 0, "", true, 0, "-1.50"},
-      {-3540, 0, "", true, 0, "-0.98"},
-      {27000, 6, " ", false, 0, "  7:30"},
-      {27000, 4, " ", false, 0, "7:30"},
-      {27000, 6, "ab", false, 0, "abab7:30"},
-      {27000, 7, "0", true, 0, "0007.50"},
-      {360000, 0, "", false, 0, "100:00"},
-      {-30, 0, "", false, 0, "-0:00:30"},
-      {-30, 0, "", false, 2, "0:00"},
-      {-30, 0, "", true, 0, "0.00"},
-      {30, 0, "", false, 0, "0:00:30"},
+      {27000, 0, "", false, 0, "7:30"},      {27015, 0, "", false, 0, "7:30:15"},
+      {27000, 0, "", false, 1, "7:30:00"},   {27015, 0, "", false, 2, "7:30"},
+      {-5400, 0, "", false, 0, "-1:30"},     {-5415, 0, "", false, 0, "-1:30:15"},
+      {0, 0, "", false, 0, "0:00"},          {0, 0, "", false, 1, "0:00:00"},
+      {0, 0, "", true, 0, "0.00"},           {5400, 0, "", true, 0, "1.50"},
+      {60, 0, "", true, 0, "0.02"},          {3540, 0, "", true, 0, "0.98"},
+      {3599, 0, "", true, 0, "0.98"},        {-5400, 0, "", true, 0, "-1.50"},
+      {-3540, 0, "", true, 0, "-0.98"},      {27000, 6, " ", false, 0, "  7:30"},
+      {27000, 4, " ", false, 0, "7:30"},     {27000, 6, "ab", false, 0, "abab7:30"},
+      {27000, 7, "0", true, 0, "0007.50"},   {360000, 0, "", false, 0, "100:00"},
+      {-30, 0, "", false, 0, "-0:00:30"},    {-30, 0, "", false, 2, "0:00"},
+      {-30, 0, "", true, 0, "0.00"},         {30, 0, "", false, 0, "0:00:30"},
       {2147483647, 0, "", false, 0, "596523:14:07"},
       {-2147483647 - 1, 0, "", false, 0, "-596523:14:08"},
       {-2147483647 - 1, 0, "", true, 0, "-596523.23"},
   };
+  // clang-format on
   for (const TCase& c : aCases)
     EXPECT_EQ(GSecToHourStr(c.iSeconds, c.iWidth, c.pszPad, c.bDecimal, c.iMode), c.pszExpected)
         << c.iSeconds << " width " << c.iWidth << " decimal " << c.bDecimal << " mode " << c.iMode;
 }
 
 TEST(HourStrToSec, Table) {
+  // clang-format off
   struct TCase {
     const char* pszText;
     bool bAsHours, bDecimalDefault;
     double dExpected;
   } aCases[] = {
-      {"7:30", false, false, 27000},
-      {"7.5", false, false, 27000},
-      {"7,25", false, false, 26100},
-      {"-0.5", false, false, -1800},
-      {":45", false, false, 2700},
-      {"730", false, false, 27000},
-      {"730", false, true, 26280},
-      {"1230", false, false, 45000},
-      {"8:5", false, false, 31800},
-      {"8:05", false, false, 29100},
-      {"  7:30\t", false, false, 27000},
-      {"24", false, false, 1440},
-      {"24", true, false, 86400},
-      {"12", false, false, 43200},
-      {"45", false, false, 2700},
-      {"7:30:15", false, false, 27015},
-      {"7:30:", false, false, 27000},
-      {"7:305", false, false, 27000},
-      {"5.", false, false, 18000},
-      {"5:", false, false, 18000},
-      {"7.333", false, false, 26400},
-      {"7::30", false, false, 27000},
-      {"", false, false, 0},
-      {"-", false, false, 0},
-      {"abc", false, false, 0},
-      {"x:y", false, false, 0},
-      {"1234567", true, false, 1234567.0 * 3600},
-      {".", false, false, 0},
-      {"7.30.99", false, false, 26280},
-      {"-7:30", false, false, -27000},
+      {"7:30", false, false, 27000},  {"7.5", false, false, 27000},
+      {"7,25", false, false, 26100},  {"-0.5", false, false, -1800},
+      {":45", false, false, 2700},    {"730", false, false, 27000},
+      {"730", false, true, 26280},    {"1230", false, false, 45000},
+      {"8:5", false, false, 31800},   {"8:05", false, false, 29100},
+      {"  7:30\t", false, false, 27000}, {"24", false, false, 1440},
+      {"24", true, false, 86400},     {"12", false, false, 43200},
+      {"45", false, false, 2700},     {"7:30:15", false, false, 27015},
+      {"7:30:", false, false, 27000}, {"7:305", false, false, 27000},
+      {"5.", false, false, 18000},    {"5:", false, false, 18000},
+      {"7.333", false, false, 26400}, {"7::30", false, false, 27000},
+      {"", false, false, 0},          {"-", false, false, 0},
+      {"abc", false, false, 0},       {"x:y", false, false, 0},
+      {"1234567", true, false, 1234567.0 * 3600}, {".", false, false, 0},
+      {"7.30.99", false, false, 26280}, {"-7:30", false, false, -27000},
       {"99999999999:00", false, false, 2147483647.0 * 3600},
       // 31 characters are read, longer texts are refused
       {"0000000000000000000000000007:30", false, false, 27000},
       {"00000000000000000000000000007:30", false, false, 0},
   };
+  // clang-format on
   for (const TCase& c : aCases)
     EXPECT_EQ(GHourStrToSec(c.pszText, c.bAsHours, c.bDecimalDefault), c.dExpected)
         << "'" << c.pszText << "' asHours " << c.bAsHours << " decimal " << c.bDecimalDefault;
@@ -172,34 +149,22 @@ TEST(HourStrToSec, Table) {
 
 TEST_F(CDateTextsTest, DateInputTable) {
   const TDateTime dDefault = EncodeDate(2024, 3, 5);
+  // clang-format off
   struct TCase {
     const char* pszText;
     const char* pszExpected;
   } aCases[] = {
-      {"", "05.03.2024"},
-      {"h", "10.07.2025"},
-      {"H", "10.07.2025"},
-      {"g", "09.07.2025"},
-      {"M", "11.07.2025"},
-      {"3/5/2024", "05.03.2024"},
-      {"12/31/1999", "31.12.1999"},
-      {"2024-03-05", "05.03.2024 00:00:00"},
+      {"", "05.03.2024"},          {"h", "10.07.2025"},         {"H", "10.07.2025"},
+      {"g", "09.07.2025"},         {"M", "11.07.2025"},         {"3/5/2024", "05.03.2024"},
+      {"12/31/1999", "31.12.1999"}, {"2024-03-05", "05.03.2024 00:00:00"},
       {"2024-3-5 x", "05.03.2024 00:00:00"},
-      {"5.3", "05.03.2025"},
-      {"5.3.x", "05.03.2025"},
-      {"5.3.24", "05.03.2024"},
-      {"5", "5.03.2024"},
-      {"12", "12.03.2024"},
-      {"101", "10.01.2024"},
-      {"0503", "05.03.2024"},
-      {"050324", "05.03.2024"},
-      {"05032024", "05.03.2024"},
-      {"5.3.2024", "05.03.2024"},
-      {"31.12.2023", "31.12.2023"},
-      {"5.", "5.03.2024"},
-      {"3.313", "1.3.313"},
-      {" 3(", " 3.03.2024"},
+      {"5.3", "05.03.2025"},       {"5.3.x", "05.03.2025"},     {"5.3.24", "05.03.2024"},
+      {"5", "5.03.2024"},          {"12", "12.03.2024"},        {"101", "10.01.2024"},
+      {"0503", "05.03.2024"},      {"050324", "05.03.2024"},    {"05032024", "05.03.2024"},
+      {"5.3.2024", "05.03.2024"},  {"31.12.2023", "31.12.2023"}, {"5.", "5.03.2024"},
+      {"3.313", "1.3.313"},       {" 3(", " 3.03.2024"},
   };
+  // clang-format on
   for (const TCase& c : aCases)
     EXPECT_EQ(GDateInput(c.pszText, dDefault), c.pszExpected) << "'" << c.pszText << "'";
   EXPECT_EQ(GDateInput("", -1), "10.07.2025");

@@ -22,8 +22,7 @@ protected:
   void SetUp() override {
     CDbTest::SetUp();
     OtherConnection()->Execute(
-        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'00FF'), (2, 'Leer', "
-        "'w', null)");
+        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'00FF'), (2, 'Leer', 'w', null)");
     // The test's odbc.ini lives as long as the program: one data source name per test.
     static int s_iDataSource = 0;
     const std::string sDataSource = "velqordelta" + std::to_string(++s_iDataSource);
@@ -72,21 +71,22 @@ TEST_F(COdbcResolveTest, EditsAndAuditRowsReachTheDatabase) {
           "select group_concat(R, char(10)) from (select NR || '|' || coalesce(BEZ, '-') || '|' || "
           "coalesce(hex(BILD), '-') as R from PZVAR3ST order by NR)"),
       Cp1252("1|Grün 'x'|270080\n3|-|0102"));
-  EXPECT_EQ(Scalar("select group_concat(R, char(10)) from (select FUNKTION || '|' || FELD || '|' "
-                   "|| INFO || '|' || "
-                   "NR as R from GLLOG order by rowid)"),
-            Cp1252("8|NR|2 -> gelöscht|2\n"
-                   "8|BEZ|Leer -> gelöscht|2\n"
-                   "8|WERT|w -> gelöscht|2\n"
-                   "8|BILD|null -> gelöscht|2\n"
-                   "32|NR|1 -> Keine Änderung|1\n"
-                   "32|BEZ|Bild -> Grün x|1\n"
-                   "32|WERT|null -> Keine Änderung|1\n"
-                   "32|BILD|(BLOB)|1\n"
-                   "48|NR|eingefügt -> 3|3\n"
-                   "48|BEZ|eingefügt -> null|3\n"
-                   "48|WERT|eingefügt -> null|3\n"
-                   "48|BILD|eingefügt -> (BLOB)|3"));
+  EXPECT_EQ(
+      Scalar(
+          "select group_concat(R, char(10)) from (select FUNKTION || '|' || FELD || '|' || INFO || '|' || "
+          "NR as R from GLLOG order by rowid)"),
+      Cp1252("8|NR|2 -> gelöscht|2\n"
+             "8|BEZ|Leer -> gelöscht|2\n"
+             "8|WERT|w -> gelöscht|2\n"
+             "8|BILD|null -> gelöscht|2\n"
+             "32|NR|1 -> Keine Änderung|1\n"
+             "32|BEZ|Bild -> Grün x|1\n"
+             "32|WERT|null -> Keine Änderung|1\n"
+             "32|BILD|(BLOB)|1\n"
+             "48|NR|eingefügt -> 3|3\n"
+             "48|BEZ|eingefügt -> null|3\n"
+             "48|WERT|eingefügt -> null|3\n"
+             "48|BILD|eingefügt -> (BLOB)|3"));
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
 }
 

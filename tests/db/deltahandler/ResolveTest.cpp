@@ -28,10 +28,8 @@ protected:
         "insert into PZBUCHUN(LFD, PNR, DATZEIT, KTONR, TNR, BUCHART, WERT, INFO) values"
         " (1, 7, '2025-01-02T08:00:00.000', 5, null, 'K', 1.5, 'eins'),"
         " (2, 7, '2025-01-02T08:00:00.000', 5, 3, null, null, null);"
-        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'0001FF'), (2, "
-        "'Leer', 'w', null);"
-        "insert into PZKONTO(KTONR, BEZ, PZKTOART, URLBART) values (1, 'Urlaub', 'URL', 1), (2, "
-        "'Krank', null, null),"
+        "insert into PZVAR3ST(NR, BEZ, WERT, BILD) values (1, 'Bild', null, x'0001FF'), (2, 'Leer', 'w', null);"
+        "insert into PZKONTO(KTONR, BEZ, PZKTOART, URLBART) values (1, 'Urlaub', 'URL', 1), (2, 'Krank', null, null),"
         " (3, 'Krank', null, 2)");
   }
   void TearDown() override {
@@ -42,8 +40,7 @@ protected:
   // The GLLOG rows in the order written: FUNKTION|FELD|INFO|NR|TABELLE, one per line.
   std::string AuditRows() const {
     return Scalar(
-        "select coalesce(group_concat(R, char(10)), '') from (select FUNKTION || '|' || FELD || "
-        "'|' || "
+        "select coalesce(group_concat(R, char(10)), '') from (select FUNKTION || '|' || FELD || '|' || "
         "INFO || '|' || coalesce(NR, '<null>') || '|' || TABELLE as R from GLLOG order by rowid)");
   }
   std::string Rows(const std::string& sSelect) const {
@@ -102,8 +99,7 @@ TEST_F(CResolveTest, BookingsAreInsertedChangedAndDeletedWithAuditRows) {
   EXPECT_FALSE(q.Modified());
   EXPECT_EQ(
       Rows(
-          "select LFD || '|' || PNR || '|' || DATZEIT || '|' || coalesce(KTONR, '-') || '|' || "
-          "coalesce(TNR, '-') || '|' || "
+          "select LFD || '|' || PNR || '|' || DATZEIT || '|' || coalesce(KTONR, '-') || '|' || coalesce(TNR, '-') || '|' || "
           "coalesce(BUCHART, '-') || '|' || coalesce(WERT, '-') || '|' || coalesce(INFO, '-') as R "
           "from PZBUCHUN order by LFD"),
       Cp1252("1|7|2025-01-02T08:00:00.000|6|-|K|1.5|Grün 'x'\n"
@@ -128,9 +124,10 @@ TEST_F(CResolveTest, BookingsAreInsertedChangedAndDeletedWithAuditRows) {
                                 "48|BUCHART|eingefügt -> null|8|PZBUCHUN\n"
                                 "48|WERT|eingefügt -> 2.25|8|PZBUCHUN\n"
                                 "48|INFO|eingefügt -> null|8|PZBUCHUN"));
-  EXPECT_EQ(Scalar("select min(DATZEIT) || '|' || max(DATZEIT) || '|' || min(BNR) || '|' || "
-                   "max(length(FELD)) from GLLOG"),
-            "2025-03-04T10:11:12.013|2025-03-04T10:11:12.013|0|7");
+  EXPECT_EQ(
+      Scalar(
+          "select min(DATZEIT) || '|' || max(DATZEIT) || '|' || min(BNR) || '|' || max(length(FELD)) from GLLOG"),
+      "2025-03-04T10:11:12.013|2025-03-04T10:11:12.013|0|7");
   EXPECT_TRUE(m_aMessages.empty());
 }
 
@@ -150,9 +147,10 @@ TEST_F(CResolveTest, PicturesAreWrittenAsParameters) {
 
   Resolve(q);
 
-  EXPECT_EQ(Rows("select NR || '|' || BEZ || '|' || coalesce(WERT, '-') || '|' || quote(BILD) as R "
-                 "from PZVAR3ST order by NR"),
-            "1|Bild|-|X'270080FF'\n2|Leer|w|NULL\n3|O'Neil|-|X'010203'");
+  EXPECT_EQ(
+      Rows(
+          "select NR || '|' || BEZ || '|' || coalesce(WERT, '-') || '|' || quote(BILD) as R from PZVAR3ST order by NR"),
+      "1|Bild|-|X'270080FF'\n2|Leer|w|NULL\n3|O'Neil|-|X'010203'");
   EXPECT_EQ(AuditRows(), Cp1252("32|NR|1 -> Keine Änderung|1|PZVAR3ST\n"
                                 "32|BEZ|Bild -> Keine Änderung|1|PZVAR3ST\n"
                                 "32|WERT|null -> Keine Änderung|1|PZVAR3ST\n"

@@ -160,8 +160,7 @@ TEST_F(CDeltaStatementsTest, ModifyAssignmentsAndConditions) {
       // Without key fields every field but the memo identifies the record; the text that was
       // null may have been stored as an empty text.
       {{{}, {}, {}, {}},
-       "update T set \"BEZ\"='neu' where \"NR\"='4' and (\"BEZ\" is null or \"BEZ\"='') and "
-       "\"WERT\"='2.5'",
+       "update T set \"BEZ\"='neu' where \"NR\"='4' and (\"BEZ\" is null or \"BEZ\"='') and \"WERT\"='2.5'",
        {"NR;'4' -> Keine Änderung", "BEZ;null -> 'neu'", "WERT;'2.5' -> Keine Änderung",
         "NOTIZ;'m' -> Keine Änderung"}},
       {{{"NR"}, {}, {}, {"wert"}},

@@ -188,9 +188,10 @@ TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesW
   }
   EXPECT_EQ(GConfigRead("WPOS_X_Regionen und Feiertagskalender"), "41");
   EXPECT_EQ(GConfigRead("WPOS_H_Regionen und Feiertagskalender"), "760");
-  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und "
-                   "Feiertagskalender'"),
-            "1")
+  EXPECT_EQ(
+      Scalar(
+          "select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und Feiertagskalender'"),
+      "1")
       << "opening the window is audited";
 
   TRegionenDialog dialog;

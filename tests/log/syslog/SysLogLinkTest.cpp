@@ -36,8 +36,7 @@ protected:
 
   static std::string Refusal(const fs::path& file, const std::string& sLine) {
     return "Die Logdatei " + file.string() +
-           " ist ein symbolischer Link eines anderen Benutzers und wird nicht benutzt, "
-           "Mitteilung: " +
+           " ist ein symbolischer Link eines anderen Benutzers und wird nicht benutzt, Mitteilung: " +
            sLine + "\r\n";
   }
 

@@ -67,9 +67,10 @@ TEST(OdbcConnect, FreeTdsToAClosedPortFailsWithTheDriversMessage) {
   params.iLoginTimeoutSeconds = 5;
   const std::string sError = ConnectError(params);
   EXPECT_EQ(sError.substr(0, 5), "08S01") << sError;
-  EXPECT_NE(sError.find("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or "
-                        "does not exist"),
-            std::string::npos)
+  EXPECT_NE(
+      sError.find(
+          "[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"),
+      std::string::npos)
       << sError;
 }
 

@@ -11,39 +11,32 @@
 namespace {
 
 TEST(LeadingInt, Table) {
+  // clang-format off
   struct {
     const char* s;
     int iExpected;
   } cases[] = {
-      {" -12abc", -12},
-      {"abc", 0},
-      {"+7", 7},
-      {"", 0},
-      {"-", 0},
-      {"  42", 42},
-      {"12 34", 12},
-      {"0007", 7},
-      {"--5", 0},
-      {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX},
-      {"99999999999999999999", INT_MAX},
-      {"-2147483648", INT_MIN},
-      {"-99999999999999999999x", INT_MIN},
-      {"\t9", 9},
+      {" -12abc", -12}, {"abc", 0}, {"+7", 7}, {"", 0}, {"-", 0}, {"  42", 42},
+      {"12 34", 12}, {"0007", 7}, {"--5", 0}, {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN}, {"-99999999999999999999x", INT_MIN}, {"\t9", 9},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(c.iExpected, LeadingInt(c.s)) << "'" << c.s << "'";
 }
 
 TEST(StrToInt, AcceptsOnlyWholeNumbers) {
+  // clang-format off
   struct {
     const char* s;
     bool bValid;
     int iValue;
   } cases[] = {
-      {"12", true, 12},  {" -12 ", true, -12}, {"+3", true, 3},   {"2147483647", true, INT_MAX},
-      {"abc", false, 0}, {"12a", false, 0},    {"", false, 0},    {"2147483648", false, 0},
-      {"1 2", false, 0}, {"+-1", false, 0},    {"++1", false, 0}, {"1.0", false, 0},
+      {"12", true, 12},   {" -12 ", true, -12}, {"+3", true, 3},   {"2147483647", true, INT_MAX},
+      {"abc", false, 0},  {"12a", false, 0},    {"", false, 0},    {"2147483648", false, 0},
+      {"1 2", false, 0},  {"+-1", false, 0},    {"++1", false, 0}, {"1.0", false, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     int i = -99;
     EXPECT_EQ(c.bValid, TryStrToInt(c.s, i)) << c.s;
