@@ -59,13 +59,13 @@ bool AskYes(const char* pszQuestionUtf8, int iYear, const std::string& sBez) {
 
 int CheckRegionWithCalendar(TQRNkbmMemTable& qCount, int iYear, bool bSilent, bool bForce,
                             const std::string& sRegion, const std::string& sBez,
-                            std::string* psError) {
+                            std::string* psError, int* piWritten) {
   const int iCount = CountOf(qCount, GFeiertageCountSql(iYear, sRegion));
   if (iCount >= FEIERTAGE_MIN_ROWS && !bForce) return 0;
   if ((bForce || !bSilent) &&
       !AskYes("Feiertagskalender für das Jahr %y für %b generieren?", iYear, sBez))
     return 0;
-  return SysFeiertageErzeugen(static_cast<int16_t>(iYear), sRegion, psError);
+  return SysFeiertageErzeugen(static_cast<int16_t>(iYear), sRegion, psError, piWritten);
 }
 
 void CheckRegionWithoutCalendar(TQRNkbmMemTable& qCount, bool bSilent, const std::string& sRegion,
@@ -100,12 +100,12 @@ std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
          GSqlTextLiteral(sDayType) + "," + GSqlTextLiteral(sName) + ")";
 }
 
-int SysFeiertageCheck(bool bSilent) {
+int SysFeiertageCheck(bool bSilent, int* piWritten) {
   const int iYear = GYearOf(Date());
   int iUnwritten = 0;
   std::string sError;
   for (int iOffset = -1; iOffset <= 1; ++iOffset)
-    iUnwritten += SysFeiertageJahr(iYear + iOffset, bSilent, false, &sError);
+    iUnwritten += SysFeiertageJahr(iYear + iOffset, bSilent, false, &sError, piWritten);
   if (iUnwritten > 0) {
     GMessageBox(
         GStrReplace(GTranslate(Cp1252(FEIERTAGE_UNWRITTEN_TEXT)), "%n", IntToStr(iUnwritten)) +
@@ -115,7 +115,7 @@ int SysFeiertageCheck(bool bSilent) {
   return iUnwritten;
 }
 
-int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError) {
+int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError, int* piWritten) {
   if (GConfigRead("NOFEIERTAGE", 0, false, 0) == "1") return 0;
 
   TQRNkbmMemTable& qRegions = SysDS->m_qDiverse;
@@ -130,7 +130,8 @@ int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError)
     const std::string sRegion = qRegions.FieldByName("BUNDESLAND").AsString();
     const std::string sBez = qRegions.FieldByName("BEZ").AsString();
     if (sKalender == "1")
-      iUnwritten += CheckRegionWithCalendar(qCount, iYear, bSilent, bForce, sRegion, sBez, psError);
+      iUnwritten += CheckRegionWithCalendar(qCount, iYear, bSilent, bForce, sRegion, sBez, psError,
+                                            piWritten);
     else
       CheckRegionWithoutCalendar(qCount, bSilent, sRegion, sBez);
     GSqlClose(&qCount);
@@ -138,7 +139,8 @@ int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError)
   return iUnwritten;
 }
 
-int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError) {
+int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError,
+                         int* piWritten) {
   std::array<TDateTime, FEIERTAGE_SLOTS> adDates{};
   std::array<std::string, FEIERTAGE_SLOTS> asNames;
   std::array<std::string, FEIERTAGE_SLOTS> asDayTypes;
@@ -149,29 +151,30 @@ int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string*
 
   TQRNkbmMemTable& qCheck = SysDS->m_qDiverse2;
   CSharedTableGuard closeCheck(qCheck);
-  // The whole region-year or nothing: a year cut short (a kill, a full disk) would otherwise
-  // keep enough rows to count as done and never be completed.
-  // A year whose transaction cannot begin is still written, row by row.
-  CSqlTransaction year(TBeginFailure::RunWithout);
-  for (int i = 0; i < nRows; ++i) {
-    std::string sError;
-    GSqlExec(GFeiertageInsertSql(adDates[i], sRegion, asDayTypes[i], asNames[i]), true, true,
-             &sError);
-    if (sError.empty()) continue;
-    // A database that is gone must end the run here instead of letting it report a year.
-    GDbConnectCheck();
-    // A row that is there already is the normal reason for a rejected insert.
-    if (RowExists(qCheck, adDates[i], sRegion)) continue;
-    if (psError && psError->empty()) *psError = sError;
-    year.Rollback();
-    return CountMissing(qCheck, adDates.data(), nRows, sRegion);
-  }
+  // The whole region-year or nothing: a year cut short (a kill, a full disk, another console's
+  // deadlock) would otherwise keep enough rows to count as done and never be completed. A
+  // lock conflict writes the year again from its first row; rows that another console stored
+  // meanwhile are then skipped.
+  int iWritten = 0;
   try {
-    year.Commit();
+    GSqlRunUnit([&] {
+      iWritten = 0;
+      for (int i = 0; i < nRows; ++i) {
+        std::string sError;
+        iWritten += GSqlExec(GFeiertageInsertSql(adDates[i], sRegion, asDayTypes[i], asNames[i]),
+                             true, true, &sError);
+        if (sError.empty()) continue;
+        // A database that is gone must end the run here instead of letting it report a year.
+        GDbConnectCheck();
+        // A row that is there already is the normal reason for a rejected insert.
+        if (RowExists(qCheck, adDates[i], sRegion)) continue;
+        throw Exception(sError);
+      }
+    });
   } catch (const Exception& e) {
     if (psError && psError->empty()) *psError = e.Message();
-    year.Rollback();
     return CountMissing(qCheck, adDates.data(), nRows, sRegion);
   }
+  if (piWritten) *piWritten += iWritten;
   return 0;
 }

@@ -24,8 +24,9 @@ inline constexpr int FEIERTAGE_MIN_ROWS = 5;
 // Runs SysFeiertageJahr for the year before today's, today's and the next, in this order,
 // each to completion, not forced. Returns the holidays that could not be written; when there
 // are any they are reported (GMessageBox, with the database's first reason), since the
-// calendar is then incomplete although the run went through.
-int SysFeiertageCheck(bool bSilent);
+// calendar is then incomplete although the run went through. piWritten, when given, is
+// increased by the rows this run stored itself (other programs may fill the table meanwhile).
+int SysFeiertageCheck(bool bSilent, int* piWritten = nullptr);
 
 // Checks one year for all regions. A missing region-year is generated without a question
 // when bSilent is set and bForce is not; otherwise the user is asked ("Ja" generates).
@@ -33,19 +34,25 @@ int SysFeiertageCheck(bool bSilent);
 // is offered for deletion. A failing region list or count is reported by the query layer and
 // ends the call with EAbort; so does a failing delete. Returns the holidays that could not be
 // written (SysFeiertageErzeugen); psError, when given and still empty, receives the first
-// reason.
-int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError = nullptr);
+// reason; piWritten, when given, is increased by the rows stored.
+int SysFeiertageJahr(int iYear, bool bSilent, bool bForce, std::string* psError = nullptr,
+                     int* piWritten = nullptr);
 
-// Inserts the holidays of iYear for sRegion, one statement each, all in one transaction: the
-// region-year is written whole or not at all, so a run that is killed or meets a full disk
-// leaves the year missing (below the threshold) for the next run to complete. A row the
-// database rejects because it is there already is skipped without a message. Any other
-// rejected row, or a refused commit, rolls the year back; the result is then the number of
-// the year's holidays missing from the table, and psError (when given and still empty)
-// receives the database's text. 0 when the year is complete. When a rejected insert turns out
-// to be a lost connection, the connection check ends the program (GDbConnectCheck).
+// Inserts the holidays of iYear for sRegion, one statement each, as one unit of work
+// (GSqlRunUnit, db/SqlTransaction.h): the region-year is written whole or not at all, so a run
+// that is killed or meets a full disk leaves the year missing (below the threshold) for the
+// next run to complete. A deadlock or lock conflict (also a transaction that cannot begin
+// while another program writes) writes the year again from its first row, up to 10 times. A
+// row the database rejects because it is there already is skipped without a message. Any
+// other rejected row, a refused commit or a conflict that outlasts the repetitions rolls the
+// year back; the result is then the number of the year's holidays missing from the table,
+// and psError (when given and still empty) receives the database's text. 0 when the year is
+// complete; piWritten, when given, is then increased by the rows this call stored. When a
+// rejected insert turns out to be a lost connection, the connection check ends the program
+// (GDbConnectCheck).
 // Uses SysDS->m_qDiverse2 and leaves it closed.
-int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError = nullptr);
+int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string* psError = nullptr,
+                         int* piWritten = nullptr);
 
 // The statements, as they are sent (for the database type in force).
 std::string GFeiertageCountSql(int iYear, const std::string& sRegion);

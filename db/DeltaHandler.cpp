@@ -231,7 +231,8 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
   const TStringList& slAlways = table.GetDeltaAlwaysUpdateFields();
 
   TWhereText where;
-  std::string sSet;
+  std::string sSet, sCheck;
+  const bool bCheckOld = table.GetDeltaCheckOldValues() && slKeys.Count() > 0;
   for (const TDeltaField& field : record.aFields) {
     // An unchanged field that neither identifies the record nor is always written needs no
     // literal at all; equal values give equal literals, so one is enough for both.
@@ -257,6 +258,13 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
         AppendSeparated(sSet, ", ", sName + "=" + sNew);
         statement.aLog.push_back(field.sName + ";" + sOld + " -> " + sNew);
       }
+      // The value this update replaces must still be the one read (not for binary values,
+      // which no condition can compare).
+      if (bCheckOld && !bWhere && !IsBinaryType(field.eType)) {
+        TWhereText check;
+        AppendCondition(check, field, sOld);
+        AppendSeparated(sCheck, " and ", check.sText);
+      }
     }
     // Unchanged key fields identify the record in the audit trail.
     if (bSame && bIdentifies)
@@ -269,6 +277,7 @@ TDeltaStatement GDeltaModifyStatement(TQRNkbmMemTable& table, const TDeltaRecord
   }
   IdentifyOld(table, record, where, "ModifyRecord", statement);
   statement.sSql = "update " + statement.sTable + " set " + sSet + " where " + where.sText;
+  if (!sCheck.empty()) statement.sSql += " and " + sCheck;
   return statement;
 }
 
@@ -336,15 +345,24 @@ void TDeltaHandler::ResolveDone() {
 
 void TDeltaHandler::ResolveFailed() noexcept { m_pResolveTransaction.reset(); }
 
+void TDeltaHandler::CheckChanged(const TDeltaStatement& statement, int64_t iRows) {
+  if (iRows != 0 || statement.iFunktion == GLLOG_RECORD_INSERTED) return;
+  std::string sRecord = WithoutQuotes(statement.sNr);
+  if (!sRecord.empty() && sRecord.back() == ';') sRecord.pop_back();
+  throw ERecordChanged(Cp1252(RECORD_CHANGED_TEXT) + " (Tabelle " + statement.sTable +
+                       ", Datensatz " + sRecord +
+                       Cp1252("). Bitte neu laden und die Änderung wiederholen."));
+}
+
 void TDeltaHandler::WriteDirect(const TDeltaStatement& statement) {
   if (statement.sSql.empty()) return;
   CSGuard guard(GSqlLock());
   OpenResolveTransaction();
   TSQLConnection& connection = Connection();
-  if (statement.aParams.empty())
-    connection.ExecuteDirect(statement.sSql);
-  else
-    connection.Execute(statement.sSql, statement.aParams);
+  const int64_t iRows = statement.aParams.empty()
+                            ? connection.ExecuteDirect(statement.sSql)
+                            : connection.Execute(statement.sSql, statement.aParams);
+  CheckChanged(statement, iRows);
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, false);
 }
 
@@ -360,7 +378,7 @@ void TDeltaHandler::DeleteRecord(const TDeltaRecord& record) {
   const TDeltaStatement statement = GDeltaDeleteStatement(m_Table, record);
   CSGuard guard(GSqlLock());
   OpenResolveTransaction();
-  GSqlExec(statement.sSql, false, false);
+  CheckChanged(statement, GSqlExec(statement.sSql, false, false));
   // A delete's audit rows are fire-and-forget.
   if (m_Table.GetDeltaLog()) WriteAuditRows(statement, true);
 }

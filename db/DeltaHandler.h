@@ -19,6 +19,11 @@
 // in the table with it, so saving again writes each record once. A transaction that cannot
 // begin (another program holds the lock) fails the save with nothing written. Inside a
 // caller's transaction the records are part of it and the caller commits or rolls back.
+// TQRNkbmMemTable::ApplyDelta runs the resolve as a unit of work that a deadlock repeats.
+//
+// Other users: an update or delete that matches no row fails the save with ERecordChanged
+// (the record was changed or deleted meanwhile); with DeltaCheckOldValues an update also
+// requires the old values of the fields it changes.
 //
 // Main thread (the query layer's lock g_csSql is held while a record is written).
 
@@ -29,7 +34,13 @@
 #include "db/QRNkbmMemTable.h"
 #include "db/SqlTransaction.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/errors/Errors.h"
 #include "platform/sqlclient/SqlClient.h"
+
+// An update or delete of the writer found its record no longer as it was read.
+VELQOR_EXCEPTION_CLASS(ERecordChanged, EDatabaseError);
+inline constexpr const char* RECORD_CHANGED_TEXT =
+    "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht";
 
 // One record's statement as the writer builds it, before it runs.
 struct TDeltaStatement {
@@ -74,6 +85,8 @@ public:
 private:
   // Runs an insert or update directly on the connection, then its audit rows.
   void WriteDirect(const TDeltaStatement& statement);
+  // ERecordChanged for an update or delete that changed no row.
+  static void CheckChanged(const TDeltaStatement& statement, int64_t iRows);
   // The save's own transaction, at its first write (CSqlTransaction: only without the caller's).
   void OpenResolveTransaction();
 

@@ -1,6 +1,7 @@
 #include "db/QRNkbmMemTable.h"
 
 #include "db/SqlLayer.h"
+#include "db/SqlTransaction.h"
 
 TQRNkbmMemTable::TQRNkbmMemTable() = default;
 
@@ -20,7 +21,7 @@ void TQRNkbmMemTable::EnableDelta() {
 
 bool TQRNkbmMemTable::ApplyDelta() {
   if (!m_pDeltaHandler) return false;
-  Resolve(*m_pDeltaHandler);
+  GSqlRunUnit([this] { Resolve(*m_pDeltaHandler); });
   return true;
 }
 

@@ -28,8 +28,11 @@ public:
   void EnableDelta();
   // The attached change writer, nullptr without EnableDelta (or without a writer linked in).
   TDeltaHandlerBase* DeltaHandler() const { return m_pDeltaHandler.get(); }
-  // Hands the edits to the attached writer (TMemTable::Resolve). false, and nothing written,
-  // when the table has none: its edits stay in memory.
+  // Hands the edits to the attached writer (TMemTable::Resolve) as one unit of work
+  // (GSqlRunUnit, db/SqlTransaction.h): written whole, or not at all with the edits still
+  // pending; a deadlock or lock conflict resolves the pending edits again from the first.
+  // Inside a caller's transaction the caller's unit decides. false, and nothing written, when
+  // the table has no writer: its edits stay in memory.
   bool ApplyDelta();
 
   // Properties (lists compare names without regard to case; setting a list copies its lines
@@ -50,6 +53,12 @@ public:
   void SetDeltaUpdateFields(const TStringList& sl) { CopyList(sl, m_slDeltaUpdateFields); }
   TStringList& GetDeltaNoUpdateFields() { return m_slDeltaNoUpdateFields; }
   void SetDeltaNoUpdateFields(const TStringList& sl) { CopyList(sl, m_slDeltaNoUpdateFields); }
+  // With key fields, an update also requires the stored values of the fields it changes to
+  // be those the table read: an edit of another user in between makes the update match no
+  // row (a failed save) instead of being overwritten, and the audit trail's old values are
+  // the stored ones.
+  bool GetDeltaCheckOldValues() const { return m_bDeltaCheckOldValues; }
+  void SetDeltaCheckOldValues(bool b) { m_bDeltaCheckOldValues = b; }
   TStringList& GetDeltaAlwaysUpdateFields() { return m_slDeltaAlwaysUpdateFields; }
   void SetDeltaAlwaysUpdateFields(const TStringList& sl) {
     CopyList(sl, m_slDeltaAlwaysUpdateFields);
@@ -72,6 +81,7 @@ private:
   TStringList m_slDeltaUpdateFields;
   TStringList m_slDeltaNoUpdateFields;
   TStringList m_slDeltaAlwaysUpdateFields;
+  bool m_bDeltaCheckOldValues = false;
   std::unique_ptr<TDeltaHandlerBase> m_pDeltaHandler;
 };
 

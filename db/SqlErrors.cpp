@@ -44,6 +44,7 @@ constexpr int SQLSERVER_DEADLOCK_VICTIM = 1205;
 }  // namespace
 
 bool GSqlIsLockConflict(const Exception& e) {
+  if (dynamic_cast<const ESqlLockConflict*>(&e)) return true;
   const std::string& sMessage = e.Message();
   if (const auto* pDbError = dynamic_cast<const EDatabaseError*>(&e);
       pDbError && GaveCodes(*pDbError)) {

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int DEADLOCK_RETRIES = 10;
-constexpr int DEADLOCK_WAIT_MS = 100;
-
 int64_t ExecuteOnConnection(const std::string& sSql) {
   TSQLConnection* pConnection = GSqlConnection();
   if (!pConnection) throw EDatabaseError(Cp1252("Keine Verbindung zur Datenbank geöffnet"));
@@ -27,25 +24,30 @@ struct TExecCall {
   bool bQuiet;
   bool bRaise;
   std::string* psError;
+  bool bInUnit;  // a transaction was open before the call: the caller's unit
   int iDeadlocks = 0;
 
   // After a failed attempt E (bStarted: its transaction level was counted): the level is
-  // rolled back, then a deadlock or lock timeout is shown, waited for and answered with true
-  // (repeat), or the program ends after the last one; any other error follows the flags
-  // (which may raise) and gives false.
+  // rolled back; a deadlock or lock timeout of a statement on its own is shown, waited for and
+  // answered with true (repeat), or the program ends after the last one; inside a unit it is
+  // raised for the unit's owner; any other error follows the flags (which may raise) and
+  // gives false.
   bool RepeatAfter(const Exception& e, bool bStarted) {
     const std::string sError = GSqlExceptionText(e) + ", in GSqlExec, Sql-String: " + sSql;
     if (bStarted) GSqlTransactionRollback();
     if (GSqlIsLockConflict(e)) {
-      if (iDeadlocks++ >= DEADLOCK_RETRIES) {
+      if (bInUnit) {
+        const auto* pDbError = dynamic_cast<const EDatabaseError*>(&e);
+        throw ESqlLockConflict(sError, pDbError ? pDbError->NativeCode() : 0,
+                               pDbError ? pDbError->SqlState() : std::string());
+      }
+      if (iDeadlocks++ >= SQL_LOCK_RETRIES) {
         GDbMessage(Cp1252("Deadlock konnte nicht aufgelöst werden, Programm wird beendet!"),
                    MB_DBNOTICE);
         g_bTerminating = true;
         GDbEndProcess(DB_EXIT_CODE_LOST);
       }
-      GDbMessage(sError, MB_DBNOTICE);
-      GDbMessage("Deadlock oder Timeout, wiederhole...", MB_DBNOTICE);
-      SleepMs(DEADLOCK_WAIT_MS);
+      GSqlWaitAfterLockConflict(sError);
       return true;
     }
     GSqlHandleError(sError, bRaise, bQuiet);
@@ -56,6 +58,12 @@ struct TExecCall {
 
 }  // namespace
 
+void GSqlWaitAfterLockConflict(const std::string& sText) {
+  GDbMessage(sText, MB_DBNOTICE);
+  GDbMessage("Deadlock oder Timeout, wiederhole...", MB_DBNOTICE);
+  SleepMs(SQL_LOCK_WAIT_MS);
+}
+
 int GSqlExec(const std::string& sSqlIn, bool bQuiet, bool bRaise, std::string* psError) {
   CSGuard guard(GSqlLock());
   if (std::all_of(sSqlIn.begin(), sSqlIn.end(),
@@ -63,13 +71,13 @@ int GSqlExec(const std::string& sSqlIn, bool bQuiet, bool bRaise, std::string* p
     return 0;
   const std::string sSql = GSqlQualifiesNames() ? GSqlQualifyNames(sSqlIn) : sSqlIn;
 
-  TExecCall call{sSql, bQuiet, bRaise, psError};
+  TExecCall call{sSql, bQuiet, bRaise, psError, GSqlInTransaction()};
   while (true) {
     bool bStarted = false;
     try {
-      // A transaction that could not begin for a lock has already waited out the busy
-      // timeout: that wait is this attempt, not a reason to wait once more in the statement.
-      GSqlTransactionStartForStatement();
+      // A transaction that could not begin has already waited out the busy timeout when it
+      // was for a lock: that wait is this attempt, not a reason to wait once more.
+      GSqlTransactionStart();
       bStarted = true;
       const int64_t iRows = ExecuteOnConnection(sSql);
       GSqlTransactionCommit();

@@ -49,18 +49,28 @@ bool GSqlClose(TMemTable* pTable);
 // Executes one statement in a transaction of its own level and returns the rows it affected
 // (0 for a text of blanks, which leaves psError alone, and after an error). Deadlocks and lock
 // timeouts (by the client's codes, see GSqlIsLockConflict in db/SqlLayerInternal.h; a
-// transaction that could not begin for a lock counts as such an attempt) are shown with
-// "Deadlock oder Timeout, wiederhole..." and repeated after 100 ms (SleepMs); the 11th in a
-// row ends the program with exit code 2 after "Deadlock konnte nicht aufgelöst werden,
-// Programm wird beendet!". A driver message with "ORA-00000" counts as success (0 rows) once
-// the commit succeeds; a failing commit is the statement's error, the level is rolled back and
-// the flags decide as for any error.
+// transaction that could not begin counts as such an attempt) depend on where the statement
+// runs:
+// - on its own (no transaction open): shown with "Deadlock oder Timeout, wiederhole..." and
+//   repeated after 100 ms (SleepMs); the 11th in a row ends the program with exit code 2
+//   after "Deadlock konnte nicht aufgelöst werden, Programm wird beendet!";
+// - inside a caller's transaction: never repeated alone, since SQL Server and PostgreSQL have
+//   rolled back the whole transaction of a deadlock victim and the work before the statement
+//   is gone. ESqlLockConflict (the error text T) is raised whatever the flags, nothing is
+//   shown, and the unit that opened the transaction runs again or fails whole (GSqlRunUnit,
+//   db/SqlTransaction.h).
+// A driver message with "ORA-00000" counts as success (0 rows) once the commit succeeds; a
+// failing commit is the statement's error, the level is rolled back and the flags decide as
+// for any error.
 // Note the order of the flags, which differs from GSqlOpen.
 int GSqlExec(const std::string& sSql, bool bQuiet = false, bool bRaise = false,
              std::string* psError = nullptr);
 
 // Start at depth 0 opens a transaction ("Transaktion bereits geöffnet in
-// GSqlTransactionStart!" when the connection has one already; errors of starting are ignored).
+// GSqlTransactionStart!" when the connection has one already, and none is started). A
+// transaction that cannot begin (another program holds the lock past the wait, the connection
+// is gone) raises the database's error and leaves the depth as it was: the caller must not
+// go on as if its work were one transaction.
 // Commit and rollback act at depth 1 and report "Fehler in Reihenfolge GSqlTransaktion!" at
 // depth 0 or below. Each returns the new depth. A failing commit raises and leaves the depth
 // unchanged, so that the caller's rollback balances it; rollback errors are ignored.
@@ -79,6 +89,11 @@ enum TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 // GSqlReportError (bAsk); a result of 2 aborts the apply, any other skips the record.
 void GSqlUpdateError(TMemTable* pDataSet, const Exception& E, TUpdateKind UpdateKind,
                      TUpdateAction& UpdateAction);
+
+// A deadlock or lock timeout met inside a transaction that the statement did not open: the
+// transaction's work is lost or must be undone, so only its owner can go on (by running its
+// unit again). Keeps the driver's codes; the message is the layer's error text.
+VELQOR_EXCEPTION_CLASS(ESqlLockConflict, EDatabaseError);
 
 // Most field OnChange handlers GSqlOpen detaches while loading.
 constexpr int SQL_OPEN_MAX_FIELD_HANDLERS = 500;

@@ -55,13 +55,22 @@ bool GSqlIsSqlServer();
 // client maps SQLite's busy and locked to HYT00); only an error without codes is judged by
 // the words "deadlock", "lock conflict", "timeout" or "Timeout" in the driver's message. The
 // statement is never searched: a column named Timeout is no lock timeout.
+// An ESqlLockConflict is one by definition.
 bool GSqlIsLockConflict(const Exception& e);
 // Oracle's ORA-00000 (normal, successful completion) in the driver's message.
 bool GSqlIsOracleSuccess(const Exception& e);
 
-// GSqlTransactionStart for GSqlExec: an error of starting that is a lock conflict is raised,
-// with the depth unchanged, so that the wait it cost counts as one attempt of the statement.
-int GSqlTransactionStartForStatement();
+// Whether work done now is part of a transaction that someone else commits: one of the layer
+// (g_iTransactionDepth above 0) or one opened on the connection itself.
+bool GSqlInTransaction();
+
+// Lock conflicts are waited out SQL_LOCK_RETRIES times, SQL_LOCK_WAIT_MS apart, whether a
+// statement or a whole unit of work is repeated.
+constexpr int SQL_LOCK_RETRIES = 10;
+constexpr int SQL_LOCK_WAIT_MS = 100;
+// Shows sText and "Deadlock oder Timeout, wiederhole..." (flags 0x40), then waits
+// SQL_LOCK_WAIT_MS through SleepMs.
+void GSqlWaitAfterLockConflict(const std::string& sText);
 
 // Table names are qualified with database and owner (GSqlQualifyNames) only on SQL Server
 // and only where the connected database knows such names: the embedded client and other

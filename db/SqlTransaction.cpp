@@ -16,34 +16,36 @@ void ReportOrderError() { GDbMessage("Fehler in Reihenfolge GSqlTransaktion!", M
 
 TSQLConnection* Connection() { return GSqlConnection(); }
 
-// Opens the transaction of depth 0 unless the connection has one already (reported). An error
-// of starting reaches the caller when bRaise(e) says so, with the depth unchanged; otherwise
-// it is dropped.
-template <class TRaise>
-int Start(TRaise bRaise) {
-  if (g_iTransactionDepth == 0) {
-    TSQLConnection* pConnection = Connection();
-    if (pConnection && pConnection->InTransaction()) {
-      GDbMessage(Cp1252("Transaktion bereits geöffnet in GSqlTransactionStart!"), MB_DBNOTICE);
-    } else if (pConnection) {
-      try {
-        pConnection->StartTransaction(g_TransactionDesc);
-      } catch (const Exception& e) {
-        if (bRaise(e)) throw;
-        // A transaction that cannot start shows up in the statement that follows.
-      }
-    }
-  }
-  return ++g_iTransactionDepth;
+// What a retried unit shows of the conflict that stopped it: the layer's text when GSqlExec
+// built one, else the driver's error as the layer words it.
+std::string ConflictText(const Exception& e) {
+  if (dynamic_cast<const ESqlLockConflict*>(&e)) return e.Message();
+  return GSqlExceptionText(e) + ", in GSqlRunUnit";
+}
+
+bool IsUnitConflict(const Exception& e) {
+  // Only the database's own errors are judged: the text of any other error may quote a
+  // statement, and a word of a statement is no lock conflict.
+  return dynamic_cast<const EDatabaseError*>(&e) && GSqlIsLockConflict(e);
 }
 
 }  // namespace
 
-int GSqlTransactionStart() {
-  return Start([](const Exception&) { return false; });
+bool GSqlInTransaction() {
+  const TSQLConnection* pConnection = Connection();
+  return g_iTransactionDepth > 0 || (pConnection && pConnection->InTransaction());
 }
 
-int GSqlTransactionStartForStatement() { return Start(GSqlIsLockConflict); }
+int GSqlTransactionStart() {
+  if (g_iTransactionDepth == 0) {
+    TSQLConnection* pConnection = Connection();
+    if (pConnection && pConnection->InTransaction())
+      GDbMessage(Cp1252("Transaktion bereits geöffnet in GSqlTransactionStart!"), MB_DBNOTICE);
+    else if (pConnection)
+      pConnection->StartTransaction(g_TransactionDesc);  // raises with the depth unchanged
+  }
+  return ++g_iTransactionDepth;
+}
 
 int GSqlTransactionCommit() {
   if (g_iTransactionDepth <= 0) ReportOrderError();
@@ -69,18 +71,12 @@ int GSqlTransactionRollback() {
   return --g_iTransactionDepth;
 }
 
-CSqlTransaction::CSqlTransaction(TBeginFailure eFailure) {
+CSqlTransaction::CSqlTransaction() {
   TSQLConnection* pConnection = GSqlConnection();
   if (g_iTransactionDepth != 0 || !pConnection || !pConnection->Connected() ||
       pConnection->InTransaction())
     return;
-  try {
-    Start([](const Exception&) { return true; });
-  } catch (const Exception&) {
-    if (eFailure == TBeginFailure::Raise) throw;
-    // The depth stays 0: each statement of the work opens and commits its own.
-    return;
-  }
+  GSqlTransactionStart();
   m_bOwned = true;
 }
 
@@ -99,5 +95,29 @@ void CSqlTransaction::Rollback() noexcept {
     GSqlTransactionRollback();
   } catch (...) {
     // A rollback that fails has nothing left to undo; the work's own error is on its way.
+  }
+}
+
+void GSqlRunUnit(const std::function<void()>& fnUnit) {
+  if (GSqlInTransaction()) {
+    fnUnit();
+    return;
+  }
+  for (int iConflicts = 0;; ++iConflicts) {
+    try {
+      CSqlTransaction unit;
+      fnUnit();
+      unit.Commit();
+      return;
+    } catch (const Exception& e) {
+      // The unit's transaction is rolled back by now (CSqlTransaction's destructor).
+      if (!IsUnitConflict(e)) throw;
+      const std::string sText = ConflictText(e);
+      if (iConflicts >= SQL_LOCK_RETRIES) {
+        const auto& dbError = dynamic_cast<const EDatabaseError&>(e);
+        throw ESqlLockConflict(sText, dbError.NativeCode(), dbError.SqlState());
+      }
+      GSqlWaitAfterLockConflict(sText);
+    }
   }
 }

@@ -1,26 +1,37 @@
 #pragma once
-// A layer transaction around a unit of work that must reach the database whole (the records
-// of one save, with their audit rows), for code that writes through the query layer's
-// transaction routines (db/SqlLayer.h).
+// Units of work: what must reach the database whole (the records of one save with their audit
+// rows, the holidays of one region-year), for code that writes through the query layer
+// (db/SqlLayer.h).
 //
-// It opens a transaction only when the caller has none, neither through GSqlTransactionStart
-// nor on the connection: inside a caller's transaction the work is part of that one and the
-// caller decides. A transaction that cannot begin (another program holds the lock past the
-// busy timeout, the connection is gone) raises the database's error with nothing written and
-// the depth as it was, rather than letting the work run statement by statement; work that
-// is better written statement by statement than not at all asks for RunWithout instead.
-// Commit() ends it (a failing commit raises and leaves the rollback to Rollback() or the
-// destructor); destroyed without Commit() it rolls back. Neither Rollback() nor the
-// destructor raises.
+// The database is shared with other programs, windows and consoles, so a unit meets lock
+// conflicts and deadlocks. SQL Server and PostgreSQL roll back the whole transaction of a
+// deadlock victim (Oracle only the statement), so the unit, not the statement, is what is
+// repeated: GSqlRunUnit rolls it back and runs it again from its start.
 // Main thread, like the layer's transaction depth.
 
-// What a transaction that cannot begin does: raise its error, or leave the work to run
-// statement by statement (Owned() false).
-enum class TBeginFailure { Raise, RunWithout };
+#include <functional>
 
+// Runs fnUnit in one layer transaction of its own and commits it. A lock conflict or deadlock
+// anywhere in the unit (its begin, a statement, its commit; an ESqlLockConflict of GSqlExec or
+// a database error that GSqlIsLockConflict recognises) rolls the unit back, is shown with
+// "Deadlock oder Timeout, wiederhole..." and runs fnUnit again after 100 ms, up to 10 times;
+// then the last conflict is raised as ESqlLockConflict with nothing of the unit written. Any
+// other error rolls the unit back and propagates unchanged. fnUnit must therefore start afresh
+// each time (recount, rebuild) and keep nothing of a rolled-back run.
+// Inside a caller's transaction (GSqlInTransaction) the unit is part of that one: fnUnit runs
+// once, and a conflict propagates to the owner of the outer unit.
+void GSqlRunUnit(const std::function<void()>& fnUnit);
+
+// A layer transaction around a unit of work, for callers that repeat the unit themselves (or
+// need not): it opens a transaction only when the caller has none, neither through
+// GSqlTransactionStart nor on the connection; inside a caller's transaction the work is part
+// of that one and the caller decides. A transaction that cannot begin raises the database's
+// error with nothing written and the depth as it was. Commit() ends it (a failing commit
+// raises and leaves the rollback to Rollback() or the destructor); destroyed without Commit()
+// it rolls back. Neither Rollback() nor the destructor raises.
 class CSqlTransaction {
 public:
-  explicit CSqlTransaction(TBeginFailure eFailure = TBeginFailure::Raise);
+  CSqlTransaction();
   ~CSqlTransaction();
   CSqlTransaction(const CSqlTransaction&) = delete;
   CSqlTransaction& operator=(const CSqlTransaction&) = delete;

@@ -13,6 +13,7 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "common/Globals.h"
+#include "db/DeltaHandler.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "dialogs/regionen/HolidayCalendarView.h"
@@ -73,6 +74,8 @@ TRegionenDialog::TRegionenDialog(QWidget* pParent)
   m_qRegionen.EnableDelta();
   m_qRegionen.SetDeltaTable("PZBUNDES");
   m_qRegionen.GetDeltaKeyFields().Add("BUNDESLAND");
+  // Two windows on one region: the later save must not overwrite the earlier one unseen.
+  m_qRegionen.SetDeltaCheckOldValues(true);
   m_qRegionen.SetDeltaLog(true);
   m_qRegionen.GetLogKeyFields().Add("BUNDESLAND");
   m_dsRegionen.SetDataSet(&m_qRegionen);
@@ -359,16 +362,17 @@ bool TRegionenDialog::Save() {
     return false;
   }
   try {
-    GSqlTransactionStart();
-    try {
-      m_qRegionen.ApplyDelta();
-      GSqlTransactionCommit();
-    } catch (...) {
-      GSqlTransactionRollback();
-      throw;
-    }
+    // One unit of work: all edits with their audit rows, or nothing.
+    m_qRegionen.ApplyDelta();
   } catch (const EAbort&) {
     SetStatus(Tx("Nicht gespeichert."), true);
+    return false;
+  } catch (const ERecordChanged& e) {
+    const std::string sText = Cp("Nicht gespeichert, die Änderungen bleiben offen: ") + e.Message();
+    SetStatus(Qs(sText), true);
+    if (GMessageBox(sText + "|" + Cp("Regionen neu laden? Ihre Änderungen werden dabei verworfen."),
+                    MB_YESNO_QUESTION) == ID_YES)
+      ReloadKeepingPosition();
     return false;
   } catch (const Exception& e) {
     const std::string sText = Cp("Nicht gespeichert, die Änderungen bleiben offen: ") + e.Message();
@@ -382,6 +386,15 @@ bool TRegionenDialog::Save() {
   return true;
 }
 
+void TRegionenDialog::ReloadKeepingPosition() {
+  const std::string sCode = m_qRegionen.Active() && !m_qRegionen.IsEmpty()
+                                ? m_qRegionen.FieldByName("BUNDESLAND").AsString()
+                                : std::string();
+  LoadRegions();
+  // The region read before, unless another user renamed or deleted it.
+  if (!sCode.empty()) SelectRegion(sCode);
+}
+
 void TRegionenDialog::CheckHolidays() {
   if (!m_bMaySave) {
     GMessageBox(Cp("Für diese Programmfunktion haben Sie keine Berechtigung!"), MB_ICONINFORMATION);
@@ -393,26 +406,17 @@ void TRegionenDialog::CheckHolidays() {
                 MB_ICONINFORMATION);
     return;
   }
-  int iBefore = 0, iAfter = 0;
-  const auto Count = [](int& iCount) {
-    TkbmMemTable qCount;
-    GSqlOpen(&qCount, "select count(DATUM) ANZ from PZKALEND", true);
-    iCount = qCount.FieldByName("ANZ").AsInteger();
-    GSqlClose(&qCount);
-  };
+  int iWritten = 0;
   setCursor(Qt::WaitCursor);
-  const bool bDone = Guarded([&] {
-    Count(iBefore);
-    SysFeiertageCheck(true);
-    Count(iAfter);
-  });
+  // What this window stored itself: other programs may fill the calendar at the same time.
+  const bool bDone = Guarded([&] { SysFeiertageCheck(true, &iWritten); });
   unsetCursor();
   ShowCalendar();
   if (bDone)
     SetStatus(Tx("Feiertagskalender geprüft (%1 bis %2): %3 Einträge erzeugt.")
                   .arg(YearOf(Date()) - 1)
                   .arg(YearOf(Date()) + 1)
-                  .arg(iAfter - iBefore),
+                  .arg(iWritten),
               false);
 }
 

@@ -37,7 +37,9 @@ public:
   // Reads the regions afresh (pending edits are dropped) and checks the user's rights.
   void LoadRegions();
   // Writes the pending edits with their audit rows in one transaction. On failure nothing is
-  // written, the error is shown, and the edits stay pending; answers whether it saved.
+  // written, the error is shown, and the edits stay pending; answers whether it saved. When
+  // another user changed or deleted the record meanwhile, the window offers to read the
+  // regions again (dropping the edits) instead of overwriting that change.
   bool Save();
   // Checks the previous, current and next year of every region that wants a calendar and
   // generates what is missing, then shows the selected region's calendar again.
@@ -65,6 +67,8 @@ private:
   void ShowListRow(int iRow);
   void ShowCalendar();
   void RegionChosen(int iRow);
+  // LoadRegions, then back to the region that was selected, when it is still there.
+  void ReloadKeepingPosition();
   void SetStatus(const QString& sText, bool bError);
   // Runs fnWork; a database or data error is shown and reported as false.
   template <class TWork>

@@ -65,6 +65,11 @@ void CDbTest::ConnectEmbedded() {
   ASSERT_TRUE(GDbConnect(true)) << (m_aMessages.empty() ? "" : m_aMessages.back().first);
 }
 
+void CDbTest::ShortenLockWait(int iMs) {
+  QalmoDS->m_dbExpressQalmo.ClientParams.iBusyTimeoutMs = iMs;
+  QalmoDS->m_dbExpressQalmo.Open();
+}
+
 std::unique_ptr<ISqlConnection> CDbTest::OtherConnection(int iBusyTimeoutMs) const {
   TSqlConnectParams params;
   params.sClient = "sqlite";

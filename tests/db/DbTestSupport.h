@@ -36,6 +36,8 @@ protected:
   // Points the settings at the embedded database file and connects QalmoDS with
   // GDbConnect(true); asserts success.
   void ConnectEmbedded();
+  // Reconnects the layer so that it waits only iMs for another program's lock.
+  void ShortenLockWait(int iMs = 50);
   // Another connection to the same file, as another program would have it.
   std::unique_ptr<ISqlConnection> OtherConnection(int iBusyTimeoutMs = 2000) const;
   // The first column of the first row of sSql through another connection, as text.

@@ -19,9 +19,7 @@ protected:
   void SetUp() override {
     CDbTest::SetUp();
     ConnectEmbedded();
-    // Wait only briefly for the other writer's lock.
-    QalmoDS->m_dbExpressQalmo.ClientParams.iBusyTimeoutMs = 50;
-    QalmoDS->m_dbExpressQalmo.Open();
+    ShortenLockWait();
     m_pOther = OtherConnection(50);
     m_pOther->StartTransaction();
     m_pOther->Execute("insert into PZBUNDES(BUNDESLAND) values('HH')");
@@ -100,15 +98,12 @@ TEST_F(CLockRetryTest, ATransactionThatCannotBeginIsTheAttempt) {
   EXPECT_EQ(pResult->Value(0).AsInteger(), 1);
 }
 
-TEST_F(CLockRetryTest, ATransactionThatCannotBeginRaisesOrLeavesTheWorkToItsStatements) {
-  EXPECT_THROW({ CSqlTransaction work; }, Exception);
+TEST_F(CLockRetryTest, ATransactionThatCannotBeginRaisesAndLeavesNoDepth) {
+  // Before, the start said nothing and counted a level without a transaction under it: the
+  // statements that followed then committed one by one.
+  EXPECT_THROW(GSqlTransactionStart(), EDatabaseError);
   EXPECT_EQ(g_iTransactionDepth, 0);
-
-  CSqlTransaction work(TBeginFailure::RunWithout);
-  EXPECT_FALSE(work.Owned());
+  EXPECT_THROW({ CSqlTransaction work; }, EDatabaseError);
   EXPECT_EQ(g_iTransactionDepth, 0);
-  m_pOther->Commit();
-  EXPECT_EQ(GSqlExec(INSERT_REGION), 1);
-  work.Rollback();
-  EXPECT_EQ(Scalar("select count(*) from PZBUNDES"), "2") << "each statement committed its own";
+  EXPECT_TRUE(m_aMessages.empty());
 }

@@ -4,7 +4,9 @@
 // middle ends the program. Lock conflicts are known by the drivers' codes, never by a word of
 // the statement, and diagnostic mode qualifies no names on databases without owners.
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "calendar/HolidayCalendar.h"
@@ -167,6 +169,152 @@ TEST_F(COdbcLayerTest, PostgresDeadlockIsRepeatedAndResolved) {
   std::unique_ptr<ISqlResult> pResult = pWatcher->Open("select sum(V) from DL");
   ASSERT_TRUE(pResult->Next());
   EXPECT_EQ(pResult->Value(0).AsInteger(), 22);
+}
+
+namespace {
+
+// Both sides of a real deadlock inside a unit of work: the other program holds a row lock
+// and, once our unit waits for that row, asks for a row that our unit holds. Its own deadlock
+// check is put off, so that ours, which waited first, picks our statement as the victim; the
+// other program then finishes, and our unit runs again from its start.
+class CPgDeadlock {
+public:
+  CPgDeadlock(CPgTestServer& server, const std::string& sFirst, const std::string& sSecond)
+      : m_pOther(PgConnection(server)), m_pWatcher(PgConnection(server)) {
+    m_pOther->Execute("set deadlock_timeout = '30s'");
+    std::unique_ptr<ISqlResult> pPid = m_pOther->Open("select pg_backend_pid()");
+    m_sOtherPid = pPid->Next() ? pPid->Value(0).AsString() : "0";
+    pPid.reset();
+    m_pOther->StartTransaction();
+    m_pOther->Execute(sFirst);
+    std::future<void> done = m_Done.get_future();
+    m_Thread = std::thread([this, sSecond] {
+      try {
+        while (!Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_pOther->Execute(sSecond);
+        m_pOther->Commit();
+      } catch (const Exception& e) {
+        m_sError = e.Message();
+      }
+      m_Done.set_value();
+    });
+    m_Finished = std::move(done);
+  }
+  ~CPgDeadlock() {
+    // An other program that still waits (for a unit that kept its locks) is ended, so that a
+    // wrong result fails the test instead of hanging it.
+    if (m_Finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      m_pWatcher->Open("select pg_terminate_backend(" + m_sOtherPid + ")")->Next();
+    m_Thread.join();
+  }
+  // Waits (at most 10 s) until the other program has finished; its error, empty when it
+  // committed.
+  std::string Join() {
+    if (m_Finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "the other program is still waiting";
+    return m_sError;
+  }
+  ISqlConnection& Watcher() { return *m_pWatcher; }
+
+private:
+  bool Waiting() {
+    std::unique_ptr<ISqlResult> pResult =
+        m_pWatcher->Open("select count(*) from pg_stat_activity where wait_event_type = 'Lock'");
+    return pResult->Next() && pResult->Value(0).AsInteger() > 0;
+  }
+
+  std::unique_ptr<ISqlConnection> m_pOther, m_pWatcher;
+  std::string m_sOtherPid;
+  std::promise<void> m_Done;
+  std::future<void> m_Finished;
+  std::thread m_Thread;
+  std::string m_sError;
+};
+
+}  // namespace
+
+TEST_F(COdbcLayerTest, PostgresDeadlockInsideAYearWritesTheYearAgain) {
+  CPgTestServer& server = CPgTestServer::Shared();
+  PgConnection(server)->Execute(
+      "drop table if exists PZKALEND; create table PZKALEND (DATUM timestamp not null, "
+      "BUNDESLAND varchar(10) not null, TAGESART varchar(4) not null, BEZ varchar(60), "
+      "constraint PZKALEND_DATUM_LAND unique (DATUM, BUNDESLAND))");
+  ConnectDataSource(PgDataSource(server, "velqorpgyear"), server.User(), server.Password());
+  const int iYear = 2025;
+  const std::vector<THoliday> aHolidays = GHolidayList(iYear, "BA");
+  ASSERT_GT(aHolidays.size(), 5u);
+  const auto Insert = [&](size_t i) {
+    return GFeiertageInsertSql(aHolidays[i].dDate, "BA", aHolidays[i].sDayType, "fremd");
+  };
+  // The other console writes the fifth holiday, then the first, which our year holds by then.
+  CPgDeadlock deadlock(server, Insert(4), Insert(0));
+  SetSleep([&](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (m_aWaits.size() == 1) deadlock.Join();
+  });
+
+  int iWritten = 0;
+  std::string sError;
+  EXPECT_EQ(SysFeiertageErzeugen(iYear, "BA", &sError, &iWritten), 0) << sError;
+  EXPECT_EQ(deadlock.Join(), "");
+  EXPECT_EQ(iWritten, static_cast<int>(aHolidays.size()) - 2) << "two rows are the other's";
+  EXPECT_EQ(m_aWaits, std::vector<int>{100});
+  EXPECT_EQ(MessagesContaining("deadlock detected"), 1);
+  EXPECT_EQ(MessagesContaining("Deadlock oder Timeout, wiederhole..."), 1);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  std::unique_ptr<ISqlResult> pResult = deadlock.Watcher().Open(
+      "select count(*), count(distinct DATUM), sum(case when BEZ = 'fremd' then 1 else 0 end) "
+      "from PZKALEND");
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(0).AsInteger(), static_cast<int>(aHolidays.size()));
+  EXPECT_EQ(pResult->Value(1).AsInteger(), static_cast<int>(aHolidays.size()));
+  EXPECT_EQ(pResult->Value(2).AsInteger(), 2);
+}
+
+TEST_F(COdbcLayerTest, PostgresDeadlockInsideASaveResolvesThePendingEditsAgain) {
+  CPgTestServer& server = CPgTestServer::Shared();
+  PgConnection(server)->Execute(
+      "drop table if exists PZBUNDES; drop table if exists GLLOG; "
+      "create table PZBUNDES (BUNDESLAND varchar(10) primary key, BEZ varchar(60), "
+      "KALENDER char(1) not null default '0'); "
+      "insert into PZBUNDES values ('BA', 'Bayern', '1'), ('HH', 'Hamburg', '1'); "
+      "create table GLLOG (DATZEIT timestamp not null, BNR numeric(10), FUNKTION integer, "
+      "INFO varchar(255), NR varchar(255), TABELLE varchar(100), FELD varchar(20))");
+  ConnectDataSource(PgDataSource(server, "velqorpgsave"), server.User(), server.Password());
+  TQRNkbmMemTable regions;
+  regions.EnableDelta();
+  regions.SetDeltaTable("PZBUNDES");
+  regions.GetDeltaKeyFields().Add("BUNDESLAND");
+  regions.SetDeltaLog(true);
+  regions.SetDeltaCheckOldValues(true);
+  regions.SqlOpen("select BUNDESLAND, BEZ, KALENDER from PZBUNDES order by BUNDESLAND");
+  for (regions.First(); !regions.Eof(); regions.Next()) {
+    regions.Edit();
+    regions.FieldByName("BEZ").SetAsString(regions.FieldByName("BEZ").AsString() + " (neu)");
+    regions.Post();
+  }
+  // Our save changes BA, then waits for HH, which the other program holds and which then
+  // asks for BA.
+  CPgDeadlock deadlock(server, "update PZBUNDES set KALENDER = '0' where BUNDESLAND = 'HH'",
+                       "update PZBUNDES set KALENDER = '0' where BUNDESLAND = 'BA'");
+  SetSleep([&](int iMs) {
+    m_aWaits.push_back(iMs);
+    if (m_aWaits.size() == 1) deadlock.Join();
+  });
+
+  EXPECT_TRUE(regions.ApplyDelta());
+  EXPECT_EQ(deadlock.Join(), "");
+  EXPECT_FALSE(regions.Modified());
+  EXPECT_EQ(m_aWaits, std::vector<int>{100});
+  EXPECT_EQ(MessagesContaining("deadlock detected"), 1);
+  EXPECT_EQ(g_iTransactionDepth, 0);
+  std::unique_ptr<ISqlResult> pResult = deadlock.Watcher().Open(
+      "select string_agg(BUNDESLAND || ' ' || BEZ || ' ' || KALENDER, ', ' order by BUNDESLAND), "
+      "(select count(*) from GLLOG) from PZBUNDES");
+  ASSERT_TRUE(pResult->Next());
+  EXPECT_EQ(pResult->Value(0).AsString(), "BA Bayern (neu) 0, HH Hamburg (neu) 0");
+  EXPECT_EQ(pResult->Value(1).AsInteger(), 4) << "two audit rows per record, written once";
+  regions.Close();
 }
 
 TEST_F(COdbcLayerTest, PostgresServerStoppedInTheMiddleEndsTheProgram) {

@@ -259,8 +259,7 @@ TEST_F(CResolveTest, WithoutCallersTransactionASaveIsAllOrNothing) {
 
 TEST_F(CResolveTest, ASaveThatCannotBeginItsTransactionWritesNothing) {
   TQRNkbmMemTable& q = SysZeDS->m_qPzbuchun;
-  QalmoDS->m_dbExpressQalmo.ClientParams.iBusyTimeoutMs = 50;
-  QalmoDS->m_dbExpressQalmo.Open();
+  ShortenLockWait();
   q.SqlOpen("select * from PZBUCHUN order by LFD");
   for (q.First(); !q.Eof(); q.Next()) {
     q.Edit();

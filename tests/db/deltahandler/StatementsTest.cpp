@@ -193,6 +193,29 @@ TEST_F(CDeltaStatementsTest, NonTextNullKeyIsComparedWithIsNull) {
   EXPECT_EQ(statement.sSql, "update T set \"BEZ\"='b' where \"NR\"='1' and \"DATUM\" is null");
 }
 
+TEST_F(CDeltaStatementsTest, CheckingOldValuesRequiresTheChangedFieldsAsTheyWereRead) {
+  // Another user's edit of a changed field in between makes the update match no row; unchanged
+  // fields and memos (which no condition compares) may have changed meanwhile.
+  SetList(m_Table.GetDeltaKeyFields(), {"NR"});
+  m_Table.SetDeltaTable("T");
+  m_Table.SetDeltaCheckOldValues(true);
+  const TDeltaRecord record =
+      Record(TUpdateStatus::Modified, {F("NR", ftInteger, 4, 4), F("BEZ", ftString, "neu", "alt"),
+                                       F("WERT", ftFloat, 2.5, 2.5), F("NOTIZ", ftMemo, "b", "a"),
+                                       F("KURZ", ftString, "x", {})});
+  const TDeltaStatement statement = GDeltaModifyStatement(m_Table, record);
+  EXPECT_EQ(statement.sSql,
+            "update T set \"BEZ\"='neu', \"NOTIZ\"='b', \"KURZ\"='x' where \"NR\"='4' and "
+            "\"BEZ\"='alt' and (\"KURZ\" is null or \"KURZ\"='')");
+  EXPECT_EQ(statement.sNr, "'4'");
+
+  // Without key fields every old value is in the condition already.
+  m_Table.GetDeltaKeyFields().Clear();
+  EXPECT_EQ(GDeltaModifyStatement(m_Table, record).sSql,
+            "update T set \"BEZ\"='neu', \"NOTIZ\"='b', \"KURZ\"='x' where \"NR\"='4' and "
+            "\"BEZ\"='alt' and \"WERT\"='2.5' and (\"KURZ\" is null or \"KURZ\"='')");
+}
+
 TEST_F(CDeltaStatementsTest, BlobsTravelAsParameters) {
   m_Table.SetCommandText("       Select * from PZVAR3ST  ");
   m_Table.SetDeltaLog(true);

@@ -15,15 +15,19 @@
 
 #include "common/Globals.h"
 #include "config/ConfigTable.h"
+#include "db/DataModules.h"
+#include "db/DeltaHandler.h"
 #include "dialogs/regionen/HolidayCalendarView.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "forms/Rights.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
+#include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 #include "schema/DbInit.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/OtherProgram.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
 #include "tests/support/RecordedMessages.h"
 
@@ -172,6 +176,51 @@ TEST_F(CRegionenDialogTest, TheHolidayCheckFillsTheCalendarShownForTheRegion) {
   EXPECT_EQ(dialog.CalendarView().Holidays().at(101).sName, "Neujahr");
   EXPECT_EQ(Scalar("select count(distinct BUNDESLAND) from PZKALEND"),
             Scalar("select count(*) from PZBUNDES where KALENDER = '1'"));
+}
+
+TEST_F(CRegionenDialogTest, ASaveOverAnotherUsersChangeIsRefusedAndOffersToReload) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  // A second window, in another program, renamed the region after this one read it.
+  ASSERT_EQ(RunInOtherProgram(m_sDbFile,
+                              "update PZBUNDES set BEZ = 'Freistaat Bayern' where "
+                              "BUNDESLAND = 'BA'"),
+            0);
+  TypeInto(dialog.NameEdit(), "Bayern (Land)");
+  m_Messages.aAnswers.push_back(ID_YES);  // read the regions again
+  EXPECT_FALSE(dialog.Save());
+
+  EXPECT_EQ(RegionRow("BA"), "Freistaat Bayern|1");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");  // 2: the opening
+  ASSERT_EQ(m_Messages.aShown.size(), 1u);
+  EXPECT_NE(m_Messages.aShown[0].sText.find(Cp1252(RECORD_CHANGED_TEXT)), std::string::npos);
+  EXPECT_NE(m_Messages.aShown[0].sText.find("neu laden?"), std::string::npos);
+  EXPECT_EQ(dialog.NameEdit().text(), "Freistaat Bayern");
+  EXPECT_FALSE(dialog.Regions().Modified());
+}
+
+TEST_F(CRegionenDialogTest, TheHolidayCheckCountsOnlyTheRowsItStoredItself) {
+  ShortenLockWait();
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  const int iBefore = StrToInt(Scalar("select count(*) from PZKALEND"));
+  // Another console stores rows of its own meanwhile: it holds the write lock until this
+  // window first waits for it.
+  COtherProgram other(m_sDbFile,
+                      "insert into PZKALEND(DATUM, BUNDESLAND, TAGESART, BEZ) values "
+                      "('2000-01-01T00:00:00.000', 'BA', 'F001', 'Neujahr'), "
+                      "('2000-01-06T00:00:00.000', 'BA', 'F001', 'Epiphanias')");
+  SetSleep([&](int) { other.Release(); });
+  dialog.CheckHolidays();
+  const int iAfter = StrToInt(Scalar("select count(*) from PZKALEND"));
+  ASSERT_GT(iAfter - iBefore, 2);
+  EXPECT_EQ(dialog.StatusText().toStdString(),
+            ToUtf8(Cp1252("Feiertagskalender geprüft (") + IntToStr(YearOf(Date()) - 1) + " bis " +
+                   IntToStr(YearOf(Date()) + 1) + "): " + IntToStr(iAfter - iBefore - 2) +
+                   Cp1252(" Einträge erzeugt.")));
 }
 
 TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEscape) {
