@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "common/Globals.h"
 #include "db/DataModules.h"
 #include "db/DbMessages.h"
@@ -40,6 +43,9 @@ bool GaveCodes(const EDatabaseError& e) {
 }
 
 constexpr int SQLSERVER_DEADLOCK_VICTIM = 1205;
+// Oracle's deadlock, and its lock waits that ran out: NOWAIT or its wait expired (ORA-00054),
+// WAIT n expired (ORA-30006).
+constexpr const char* ORACLE_LOCK_CODES[] = {"ORA-00060", "ORA-00054", "ORA-30006"};
 
 }  // namespace
 
@@ -50,8 +56,10 @@ bool GSqlIsLockConflict(const Exception& e) {
       pDbError && GaveCodes(*pDbError)) {
     const std::string& sState = pDbError->SqlState();
     return sState == "HYT00" || sState == "HYT01" || sState == "40001" || sState == "40P01" ||
-           pDbError->NativeCode() == SQLSERVER_DEADLOCK_VICTIM ||
-           sMessage.find("ORA-00060") != std::string::npos;
+           sState == "55P03" || pDbError->NativeCode() == SQLSERVER_DEADLOCK_VICTIM ||
+           std::any_of(
+               std::begin(ORACLE_LOCK_CODES), std::end(ORACLE_LOCK_CODES),
+               [&](const char* pszCode) { return sMessage.find(pszCode) != std::string::npos; });
   }
   const std::string sLower = LowerCase(sMessage);
   return sLower.find("lock conflict") != std::string::npos ||

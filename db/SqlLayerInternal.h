@@ -51,7 +51,8 @@ TSQLConnection* GSqlConnection();
 bool GSqlIsSqlServer();
 
 // Deadlocks and lock timeouts, which GSqlExec repeats. Decided by the client's codes where it
-// gives them (SQLSTATE HYT00, HYT01, 40001, 40P01; SQL Server's 1205; ORA-00060; the embedded
+// gives them (SQLSTATE HYT00, HYT01, 40001, 40P01, PostgreSQL's lock timeout 55P03; SQL
+// Server's 1205; ORA-00060, ORA-00054, ORA-30006; the embedded
 // client maps SQLite's busy and locked to HYT00); only an error without codes is judged by
 // the words "deadlock", "lock conflict", "timeout" or "Timeout" in the driver's message. The
 // statement is never searched: a column named Timeout is no lock timeout.

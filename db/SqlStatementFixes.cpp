@@ -20,21 +20,44 @@ bool IsBlank(char c) {
 }
 
 // Marks the characters of text literals ('...'), quoted names ("...") and bracketed names
-// ([...]), delimiters included, with a character that is no name, blank, comma or bracket,
-// so that keyword searches and list splits see only the statement's own words. Positions stay
-// those of the text.
+// ([...]), delimiters included, with QUOTED, and those of comments (-- to the end of the line,
+// its line break included, and /* ... */) with COMMENT: characters that are no name, blank,
+// comma or bracket, so that keyword searches and list splits see only the statement's own
+// words. A quote inside a comment starts no literal, and a comment sign inside a literal
+// starts no comment. Positions stay those of the text.
 constexpr char QUOTED = '\x01';
+constexpr char COMMENT = '\x02';
 
 std::string WithoutQuoted(const std::string& sSql) {
   std::string sCode = sSql;
-  char cClose = 0;
-  for (char& c : sCode) {
+  char cClose = 0;      // the closing character of the literal or name we are in
+  bool bLine = false;   // in a -- comment
+  bool bBlock = false;  // in a /* */ comment
+  for (size_t i = 0; i < sCode.size(); ++i) {
+    const char c = sSql[i];
+    const char cNext = i + 1 < sSql.size() ? sSql[i + 1] : '\0';
     if (cClose != 0) {
       if (c == cClose) cClose = 0;  // a doubled quote closes and opens again
-      c = QUOTED;
+      sCode[i] = QUOTED;
+    } else if (bLine) {
+      if (c == '\n') bLine = false;
+      sCode[i] = COMMENT;
+    } else if (bBlock) {
+      sCode[i] = COMMENT;
+      if (c == '*' && cNext == '/') {
+        bBlock = false;
+        sCode[++i] = COMMENT;
+      }
+    } else if (c == '-' && cNext == '-') {
+      bLine = true;
+      sCode[i] = COMMENT;
+    } else if (c == '/' && cNext == '*') {
+      bBlock = true;
+      sCode[i] = sCode[i + 1] = COMMENT;
+      ++i;
     } else if (c == '\'' || c == '"' || c == '[') {
       cClose = c == '[' ? ']' : c;
-      c = QUOTED;
+      sCode[i] = QUOTED;
     }
   }
   return sCode;
@@ -85,18 +108,24 @@ size_t FindOrderBy(const std::string& sUpperCode, size_t iFrom, size_t& iBy) {
 }
 
 // One entry of an order list as it is written back: blanks at its ends dropped, runs of blanks
-// made one, upper-cased; quoted parts keep their characters.
-std::string NormalEntry(const std::string& sEntry, const std::string& sEntryCode) {
+// made one, upper-cased; quoted parts and comments keep their characters (a -- comment its
+// line break too, so that it does not swallow what follows). Without bComments, comments are
+// left out: what the entry sorts by.
+std::string NormalEntry(const std::string& sEntry, const std::string& sEntryCode,
+                        bool bComments = true) {
   std::string sResult;
   bool bBlank = false;
   for (size_t i = 0; i < sEntry.size(); ++i) {
-    if (sEntryCode[i] != QUOTED && IsBlank(sEntry[i])) {
+    const char cCode = sEntryCode[i];
+    if (cCode == COMMENT && !bComments) continue;
+    if (cCode != QUOTED && cCode != COMMENT && IsBlank(sEntry[i])) {
       bBlank = true;
       continue;
     }
     if (bBlank && !sResult.empty()) sResult += ' ';
     bBlank = false;
-    sResult += sEntryCode[i] == QUOTED ? sEntry[i] : UpperCase(std::string(1, sEntry[i]))[0];
+    sResult +=
+        cCode == QUOTED || cCode == COMMENT ? sEntry[i] : UpperCase(std::string(1, sEntry[i]))[0];
   }
   return sResult;
 }
@@ -112,9 +141,15 @@ std::string SortColumn(const std::string& sEntry) {
   return sEntry;
 }
 
-bool ListHasColumn(const std::vector<std::string>& aKept, const std::string& sColumn) {
-  for (const std::string& s : aKept)
-    if (SameText(SortColumn(s), sColumn)) return true;
+// An order entry as written back, and the column it sorts by.
+struct TOrderEntry {
+  std::string sText;
+  std::string sColumn;
+};
+
+bool ListHasColumn(const std::vector<TOrderEntry>& aKept, const std::string& sColumn) {
+  for (const TOrderEntry& entry : aKept)
+    if (SameText(entry.sColumn, sColumn)) return true;
   return false;
 }
 
@@ -157,16 +192,18 @@ std::string GSqlFixOrderBy(const std::string& sSql) {
     }
     if (!aCommas.empty()) {
       aCommas.push_back(iEnd);
-      std::vector<std::string> aKept;
+      std::vector<TOrderEntry> aKept;
       size_t iStart = iList;
       for (size_t iComma : aCommas) {
-        const std::string sEntry = NormalEntry(sSql.substr(iStart, iComma - iStart),
-                                               sCode.substr(iStart, iComma - iStart));
-        if (!ListHasColumn(aKept, SortColumn(sEntry))) aKept.push_back(sEntry);
+        const std::string sEntry = sSql.substr(iStart, iComma - iStart);
+        const std::string sEntryCode = sCode.substr(iStart, iComma - iStart);
+        const std::string sColumn = SortColumn(NormalEntry(sEntry, sEntryCode, false));
+        if (!ListHasColumn(aKept, sColumn))
+          aKept.push_back({NormalEntry(sEntry, sEntryCode), sColumn});
         iStart = iComma + 1;
       }
       sResult += sSql.substr(iDone, iOrder - iDone) + " order by ";
-      for (size_t i = 0; i < aKept.size(); ++i) sResult += (i > 0 ? ", " : "") + aKept[i];
+      for (size_t i = 0; i < aKept.size(); ++i) sResult += (i > 0 ? ", " : "") + aKept[i].sText;
       iDone = iEnd;
     }
     iOrder = FindOrderBy(sUpperCode, iEnd, iBy);

@@ -47,6 +47,16 @@ TEST(SqlStatementFixes, OrderByListOnSqlServer) {
        "select * from T  order by A, 'ab cd', ISNULL(B, 'x y')"},
       // ORDER BY inside a literal is no keyword.
       {"select * from T where X = 'order by a, b'", "select * from T where X = 'order by a, b'"},
+      // Comments stay as written, a line comment with its line break, so that it does not
+      // swallow the entries or the bracket after it; a quote in a comment opens no literal,
+      // and comment signs in a literal open no comment.
+      {"select * from T order by A -- first\n, B, a", "select * from T  order by A -- first\n, B"},
+      {"select * from (select top 5 * from T order by A, B -- note\n) Q",
+       "select * from (select top 5 * from T  order by A, B -- note\n) Q"},
+      {"select * from T -- don't\norder by A, B, a", "select * from T -- don't\n order by A, B"},
+      {"select * from T order by A /* x, y */, a", "select * from T  order by A /* x, y */"},
+      {"select * from T where X = '--' order by A, a",
+       "select * from T where X = '--'  order by A"},
       // Every list is fixed, the subquery's and the outer one.
       {"select * from (select top 3 * from T order by A, A) Q order by B, b desc",
        "select * from (select top 3 * from T  order by A) Q  order by B"},
