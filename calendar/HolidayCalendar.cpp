@@ -1,5 +1,6 @@
 #include "calendar/HolidayCalendar.h"
 
+#include <algorithm>
 #include <array>
 
 #include "calendar/Holidays.h"
@@ -44,8 +45,8 @@ int CountMissing(TQRNkbmMemTable& qCheck, const TDateTime* pdDates, int nRows,
   return iMissing;
 }
 
-int CountOf(TQRNkbmMemTable& qCount, const std::string& sSql) {
-  GSqlOpenShared(qCount, sSql);
+int CountOf(TQRNkbmMemTable& qCount, const std::string& sSql, bool bRaise = false) {
+  GSqlOpenShared(qCount, sSql, bRaise);
   return LeadingInt(qCount.FieldByName("ANZ").AsString());
 }
 
@@ -57,10 +58,59 @@ bool AskYes(const char* pszQuestionUtf8, int iYear, const std::string& sBez) {
   return GMessageBox(sQuestion, MB_YESNO_QUESTION) == ID_YES;
 }
 
+// A region code as a message can show it: control characters (a NUL among them) as \xNN.
+std::string ReadableCode(const std::string& sCode) {
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string sReadable;
+  for (const char c : sCode) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      sReadable += c;
+    } else {
+      sReadable += "\\x";
+      sReadable += HEX[b >> 4];
+      sReadable += HEX[b & 0x0F];
+    }
+  }
+  return sReadable;
+}
+
+// A code with a control character cannot travel in a statement: a NUL would end the text
+// early on one client and be refused by another.
+bool IsUsableCode(const std::string& sCode) {
+  return std::none_of(sCode.begin(), sCode.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F;
+  });
+}
+
+// A region whose year cannot be checked is reported and skipped, so that one bad row of
+// PZBUNDES does not keep every other region from its calendar; its holidays count as not
+// written.
+int SkipRegion(int iYear, const std::string& sRegion, const std::string& sBez,
+               const std::string& sReason, std::string* psError) {
+  const std::string sText = Cp1252("Feiertagskalender: Region \"") + ReadableCode(sRegion) +
+                            "\" (" + sBez + ") " + Cp1252("für ") + IntToStr(iYear) +
+                            Cp1252(" übersprungen: ") + sReason;
+  GMessageBox(sText, MB_ICONEXCLAMATION);
+  if (psError && psError->empty()) *psError = sText;
+  return static_cast<int>(GHolidayList(iYear, sRegion).size());
+}
+
 int CheckRegionWithCalendar(TQRNkbmMemTable& qCount, int iYear, bool bSilent, bool bForce,
                             const std::string& sRegion, const std::string& sBez,
                             std::string* psError, int* piWritten) {
-  const int iCount = CountOf(qCount, GFeiertageCountSql(iYear, sRegion));
+  if (!IsUsableCode(sRegion))
+    return SkipRegion(iYear, sRegion, sBez,
+                      Cp1252("der Code enthält ein Steuerzeichen; bitte in PZBUNDES berichtigen."),
+                      psError);
+  int iCount = 0;
+  try {
+    iCount = CountOf(qCount, GFeiertageCountSql(iYear, sRegion), true);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& e) {
+    return SkipRegion(iYear, sRegion, sBez, e.Message(), psError);
+  }
   if (iCount >= FEIERTAGE_MIN_ROWS && !bForce) return 0;
   if ((bForce || !bSilent) &&
       !AskYes("Feiertagskalender für das Jahr %y für %b generieren?", iYear, sBez))
@@ -174,6 +224,18 @@ int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string*
   } catch (const Exception& e) {
     if (psError && psError->empty()) *psError = e.Message();
     return CountMissing(qCheck, adDates.data(), nRows, sRegion);
+  }
+  // Accepted is not stored: a trigger or rule may drop the rows without an error, and the
+  // year would then be generated again, in vain, on every run.
+  const bool bAllThere = CountOf(qCheck, GFeiertageCountSql(iYear, sRegion)) >= nRows;
+  const int iMissing = bAllThere ? 0 : CountMissing(qCheck, adDates.data(), nRows, sRegion);
+  if (iMissing > 0) {
+    if (psError && psError->empty())
+      *psError = Cp1252("Feiertage für ") + ReadableCode(sRegion) + " " + IntToStr(iYear) +
+                 Cp1252(
+                     " wurden angenommen, stehen aber nicht in PZKALEND (verwirft ein "
+                     "Trigger oder eine Regel sie?)");
+    return iMissing;
   }
   if (piWritten) *piWritten += iWritten;
   return 0;

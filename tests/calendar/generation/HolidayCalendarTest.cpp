@@ -323,4 +323,39 @@ TEST_F(CHolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
   EXPECT_EQ(Rows("BW", 2030), RuleCount("BW", 2030));
 }
 
+TEST_F(CHolidayCalendarTest, ARegionWithAnUnusableCodeIsReportedAndTheOthersAreGenerated) {
+  SetClock([] { return EncodeDate(2030, 6, 15); });
+  AddRegion("BA", "Bayern", "1");
+  Sql("insert into PZBUNDES (BUNDESLAND, BEZ, KALENDER) values (cast(X'420041' as text), "
+      "'Kaputt', '1')");
+  AddRegion("HH", "Hamburg", "1");
+  const std::string sBad("B\0A", 3);
+
+  const int iUnwritten = SysFeiertageCheck(true);
+
+  EXPECT_EQ(iUnwritten, RuleCount(sBad, 2029) + RuleCount(sBad, 2030) + RuleCount(sBad, 2031));
+  for (int iYear : {2029, 2030, 2031}) {
+    EXPECT_EQ(Rows("BA", iYear), RuleCount("BA", iYear));
+    EXPECT_EQ(Rows("HH", iYear), RuleCount("HH", iYear));
+  }
+  EXPECT_EQ(NoticesContaining(Cp1252("Region \"B\\x00A\" (Kaputt) für 2030 übersprungen")), 1);
+  EXPECT_EQ(NoticesContaining(" Feiertage konnten nicht gespeichert werden"), 1);
+}
+
+TEST_F(CHolidayCalendarTest, AYearThatTheDatabaseAcceptsButDoesNotKeepCountsAsNotWritten) {
+  SetClock([] { return EncodeDate(2030, 6, 15); });
+  AddRegion("BA", "Bayern", "1");
+  AddRegion("HH", "Hamburg", "1");
+  Sql("create trigger SWALLOW before insert on PZKALEND when new.BUNDESLAND = 'HH' "
+      "begin select raise(ignore); end");
+  int iWritten = 0;
+
+  EXPECT_EQ(SysFeiertageCheck(true, &iWritten),
+            RuleCount("HH", 2029) + RuleCount("HH", 2030) + RuleCount("HH", 2031));
+
+  EXPECT_EQ(iWritten, RuleCount("BA", 2029) + RuleCount("BA", 2030) + RuleCount("BA", 2031));
+  EXPECT_EQ(AllRows("HH"), 0);
+  EXPECT_EQ(NoticesContaining("stehen aber nicht in PZKALEND"), 1);
+}
+
 }  // namespace
