@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "calendar/Holidays.h"
-#include "calendar/HolidaysLaw.h"
+#include "calendar/HolidaySource.h"
 #include "common/Host.h"
 #include "common/Translation.h"
 #include "config/ConfigTable.h"
-#include "config/SystemConfig.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "db/SharedTable.h"
@@ -194,8 +192,7 @@ int SysFeiertageErzeugen(int16_t iYear, const std::string& sRegion, std::string*
   std::array<TDateTime, FEIERTAGE_SLOTS> adDates{};
   std::array<std::string, FEIERTAGE_SLOTS> asNames;
   std::array<std::string, FEIERTAGE_SLOTS> asDayTypes;
-  (g_SysConfig.FEIERTAGEGESETZ ? GGetFeiertageGesetz : GGetFeiertage)(iYear, sRegion, adDates,
-                                                                      asNames, asDayTypes);
+  GGetFeiertageKalender(iYear, sRegion, adDates, asNames, asDayTypes);
   int nRows = 0;
   while (nRows < FEIERTAGE_SLOTS && adDates[nRows] != 0.0) ++nRows;
 

@@ -10,6 +10,7 @@
 #include "config/SystemConfig.h"
 #include "console/ConsoleReport.h"
 #include "console/StepFault.h"
+#include "console/TestClock.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
 #include "log/GlobalMessageBox.h"
@@ -128,6 +129,7 @@ bool RunMenu(int iMenuKey) {
 }  // namespace
 
 int GDeduDorMain(int iMenuKey) {
+  GConsoleTestClock();
   int iStep = 0;
   int iExitCode = CONSOLE_EXIT_OK;
   try {

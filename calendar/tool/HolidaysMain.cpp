@@ -12,8 +12,10 @@ const TProgramHelp HELP = {
     "Prints the public holidays of YEAR (1..9999) for each REGION (a German state such as BA or\n"
     "NRW, or a country such as AT), one line per holiday: YYYY-MM-DD;REGION;DAYTYPE;NAME\n"
     "(UTF-8). Without --law from the built-in rule book, in its order.\n",
-    "  --law        by the law in force in YEAR, in date order (only as the first argument)\n",
-    "Exit status: 0 done, 2 bad year or no region (the usage line on standard error).\n"};
+    "  --law        by the law in force in YEAR, in date order (only as the first argument);\n"
+    "               the law set begins with 1991\n",
+    "Exit status: 0 done, 2 bad year, a year before 1991 with --law, or no region (the usage\n"
+    "line on standard error).\n"};
 
 }  // namespace
 

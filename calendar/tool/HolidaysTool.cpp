@@ -44,6 +44,9 @@ int HolidaysRun(const std::vector<std::string>& asAllArgs, std::ostream& sOut, s
   int iYear = 0;
   if (!ReadYear(asArgs[0], iYear))
     return Usage(sErr, "bad YEAR '" + ControlsToBlanks(asArgs[0]) + "'");
+  if (bLaw && !GHolidayLawClaims(iYear))
+    return Usage(sErr, "the law set begins with " + std::to_string(HOLIDAYS_LAW_FIRST_YEAR) + "; " +
+                           std::to_string(iYear) + " is before it (without --law: the rule book)");
   for (size_t i = 1; i < asArgs.size(); ++i) {
     if (!FitsLine(asArgs[i]))
       return Usage(sErr, "bad REGION '" + ControlsToBlanks(asArgs[i]) + "'");

@@ -3,7 +3,8 @@
 // region, within a region in the rule book's order, or with --law by the law of that year
 // (calendar/HolidaysLaw.h) in date order; each line shaped like a row of the calendar table:
 //   YYYY-MM-DD;REGION;DAYTYPE;NAME      (UTF-8)
-// Exit codes: 0 done; 2 bad arguments (usage on the error stream, nothing on the output).
+// Exit codes: 0 done; 2 bad arguments, or --law for a year before the law set begins
+// (HOLIDAYS_LAW_FIRST_YEAR) (usage on the error stream, nothing on the output).
 
 #include <ostream>
 #include <string>

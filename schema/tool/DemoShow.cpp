@@ -104,8 +104,10 @@ void ShowCounts(ISqlConnection& db, int iYear) {
         sOut += PadLeft(stored.empty() ? "-" : IntToStr(static_cast<int64_t>(stored.size())), 8);
         continue;
       }
-      const std::vector<THoliday> aRules =
-          bLaw ? GHolidayLawList(iYear + i, region.sCode) : GHolidayList(iYear + i, region.sCode);
+      // Years before the law set are generated from the rule book (calendar/HolidaySource.h).
+      const std::vector<THoliday> aRules = bLaw && GHolidayLawClaims(iYear + i)
+                                               ? GHolidayLawList(iYear + i, region.sCode)
+                                               : GHolidayList(iYear + i, region.sCode);
       std::string sYearMissing;
       int64_t nFound = 0;
       for (const THoliday& day : aRules) {

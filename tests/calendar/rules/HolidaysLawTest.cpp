@@ -44,7 +44,7 @@ TEST(HolidaysLaw, EveryChangeAtItsBoundaryYears) {
       {"SH", 2016, "Reformationstag", nullptr, nullptr},
       {"SH", 2017, "Reformationstag", "2017-10-31", "F001"},
       {"SH", 2018, "Reformationstag", "2018-10-31", "F001"},
-      {"BR", 1990, "Reformationstag", "1990-10-31", "F001"},
+      {"BR", 1991, "Reformationstag", "1991-10-31", "F001"},
       // Internationaler Frauentag: B from 2019, ME from 2023.
       {"B", 2018, "Internationaler Frauentag", nullptr, nullptr},
       {"B", 2019, "Internationaler Frauentag", "2019-03-08", "F001"},
@@ -63,17 +63,19 @@ TEST(HolidaysLaw, EveryChangeAtItsBoundaryYears) {
       {"B", 2024, "Tag der Befreiung", nullptr, nullptr},
       {"B", 2025, "Tag der Befreiung", "2025-05-08", "F001"},
       {"B", 2026, "Tag der Befreiung", nullptr, nullptr},
+      // B: 17 June 2028 once.
+      {"B", 2027, "Jahrestag des Volksaufstands", nullptr, nullptr},
+      {"B", 2028, "Jahrestag des Volksaufstands", "2028-06-17", "F001"},
+      {"B", 2029, "Jahrestag des Volksaufstands", nullptr, nullptr},
       // L: Himmelfahrt in every year; Europatag from 2019.
-      {"L", 1900, "Himmelfahrt", "1900-05-24", "F001"},
+      {"L", 1991, "Himmelfahrt", "1991-05-09", "F001"},
       {"L", 2024, "Himmelfahrt", "2024-05-09", "F001"},
       {"L", 2018, "Europatag", nullptr, nullptr},
       {"L", 2019, "Europatag", "2019-05-09", "F001"},
-      // NL: 30 April by the rule book before 1980, then the Saturday before a Sunday;
-      // Königstag on 27 April, or the 26th before a Sunday, from 2014.
-      {"NL", 1978, "Königinnentag", "1978-04-30", "F002"},
-      {"NL", 1979, "Königinnentag", "1979-04-30", "F001"},
-      {"NL", 1980, "Königinnentag", "1980-04-30", "F001"},
-      {"NL", 1989, "Königinnentag", "1989-04-29", "F001"},
+      // NL: 30 April, the Saturday before when it is a Sunday (since 1980); Königstag on
+      // 27 April, or the 26th before a Sunday, from 2014.
+      {"NL", 1991, "Königinnentag", "1991-04-30", "F001"},
+      {"NL", 1995, "Königinnentag", "1995-04-29", "F001"},
       {"NL", 2013, "Königinnentag", "2013-04-30", "F001"},
       {"NL", 2014, "Königinnentag", nullptr, nullptr},
       {"NL", 2013, "Königstag", nullptr, nullptr},
@@ -88,14 +90,66 @@ TEST(HolidaysLaw, EveryChangeAtItsBoundaryYears) {
       {"PL", 2028, "Heiligabend", "2028-12-24", "F002"},
       {"BA", 2025, "Heiligabend", "2025-12-24", "F003"},
       // ES: Mariae Empfaengnis in every year.
-      {"ES", 1900, "Mariae Empfaengnis", "1900-12-08", "F001"},
+      {"ES", 1991, "Mariae Empfaengnis", "1991-12-08", "F002"},
       {"ES", 2024, "Mariae Empfaengnis", "2024-12-08", "F002"},
       // IT: no Karfreitag and no Pfingstmontag; San Francesco from 2026.
-      {"IT", 1900, "Karfreitag", nullptr, nullptr},
+      {"IT", 1991, "Karfreitag", nullptr, nullptr},
       {"IT", 2024, "Karfreitag", nullptr, nullptr},
       {"IT", 2024, "Pfingstmontag", nullptr, nullptr},
       {"IT", 2025, "Hl. Franz von Assisi", nullptr, nullptr},
       {"IT", 2026, "Hl. Franz von Assisi", "2026-10-04", "F002"},
+      // DK: Grundlovsdag is no public holiday in any year.
+      {"DK", 1991, "Tag der dän. Verfassung", nullptr, nullptr},
+      {"DK", 2024, "Tag der dän. Verfassung", nullptr, nullptr},
+      // PL: Hl. Drei Könige from 2011; 12 November 2018 once.
+      {"PL", 2010, "Hl. Drei Könige", nullptr, nullptr},
+      {"PL", 2011, "Hl. Drei Könige", "2011-01-06", "F001"},
+      {"PL", 2017, "100 Jahre Unabhängigkeit", nullptr, nullptr},
+      {"PL", 2018, "100 Jahre Unabhängigkeit", "2018-11-12", "F001"},
+      {"PL", 2018, "Unabhängigkeitstag", "2018-11-11", "F002"},
+      {"PL", 2019, "100 Jahre Unabhängigkeit", nullptr, nullptr},
+      // PO: four holidays suspended from 2013 to 2015.
+      {"PO", 2012, "Fronleichnam", "2012-06-07", "F001"},
+      {"PO", 2013, "Fronleichnam", nullptr, nullptr},
+      {"PO", 2015, "Fronleichnam", nullptr, nullptr},
+      {"PO", 2016, "Fronleichnam", "2016-05-26", "F001"},
+      {"PO", 2012, "Tag der Republik", "2012-10-05", "F001"},
+      {"PO", 2013, "Tag der Republik", nullptr, nullptr},
+      {"PO", 2015, "Tag der Republik", nullptr, nullptr},
+      {"PO", 2016, "Tag der Republik", "2016-10-05", "F001"},
+      {"PO", 2012, "Allerheiligen", "2012-11-01", "F001"},
+      {"PO", 2013, "Allerheiligen", nullptr, nullptr},
+      {"PO", 2015, "Allerheiligen", nullptr, nullptr},
+      {"PO", 2016, "Allerheiligen", "2016-11-01", "F001"},
+      {"PO", 2012, "Unabhängigkeitstag", "2012-12-01", "F001"},
+      {"PO", 2013, "Unabhängigkeitstag", nullptr, nullptr},
+      {"PO", 2015, "Unabhängigkeitstag", nullptr, nullptr},
+      {"PO", 2016, "Unabhängigkeitstag", "2016-12-01", "F001"},
+      {"PO", 2014, "Mariae Empfaengnis", "2014-12-08", "F001"},
+      // IT: 17 March 2011 once; 2 June not before 2001.
+      {"IT", 2010, "150 Jahre Einheit Italiens", nullptr, nullptr},
+      {"IT", 2011, "150 Jahre Einheit Italiens", "2011-03-17", "F001"},
+      {"IT", 2012, "150 Jahre Einheit Italiens", nullptr, nullptr},
+      {"IT", 1991, "Tag der Republik", nullptr, nullptr},
+      {"IT", 2000, "Tag der Republik", nullptr, nullptr},
+      {"IT", 2001, "Tag der Republik", "2001-06-02", "F001"},
+      // Buss- und Bettag: every German region until 1994, from 1995 Saxony only.
+      {"BA", 1991, "Buss- und Bettag", "1991-11-20", "F001"},
+      {"BA", 1994, "Buss- und Bettag", "1994-11-16", "F001"},
+      {"BA", 1995, "Buss- und Bettag", nullptr, nullptr},
+      {"B", 1994, "Buss- und Bettag", "1994-11-16", "F001"},
+      {"B", 1995, "Buss- und Bettag", nullptr, nullptr},
+      {"SH", 1994, "Buss- und Bettag", "1994-11-16", "F001"},
+      {"SH", 1995, "Buss- und Bettag", nullptr, nullptr},
+      {"XYZ", 1994, "Buss- und Bettag", "1994-11-16", "F001"},
+      {"XYZ", 1995, "Buss- und Bettag", nullptr, nullptr},
+      {"S", 1994, "Buss- und Bettag", "1994-11-16", "F001"},
+      {"S", 1995, "Buss- und Bettag", "1995-11-22", "F001"},
+      {"S2", 1995, "Buss- und Bettag", "1995-11-22", "F001"},
+      {"AT", 1994, "Buss- und Bettag", nullptr, nullptr},
+      // CH: Bundesfeier from 1994.
+      {"CH", 1993, "Bundesfeier", nullptr, nullptr},
+      {"CH", 1994, "Bundesfeier", "1994-08-01", "F001"},
   };
   for (const TLawCase& c : aCases) {
     const std::string sWhat =
@@ -135,14 +189,54 @@ void ExpectSameAsBook(int iYear, const std::string& sRegion) {
 
 // Where no change is in force, the law is the rule book in date order.
 TEST(HolidaysLaw, TheRuleBookWhereNoChangeIsInForce) {
-  for (const char* pszRegion : {"BR", "S", "S2", "SA", "AT", "CH", "LI", "F", "BG", "PO", "XYZ"})
-    for (int iYear = 1900; iYear <= 2200; ++iYear) ExpectSameAsBook(iYear, pszRegion);
+  const int iFirst = HOLIDAYS_LAW_FIRST_YEAR;
+  for (const char* pszRegion : {"S", "S2", "AT", "LI", "F", "BG"})
+    for (int iYear = iFirst; iYear <= 2200; ++iYear) ExpectSameAsBook(iYear, pszRegion);
+  // After the Buss- und Bettag of every German region (1994), the Bundesfeier (1994).
+  for (const char* pszRegion : {"BR", "SA", "XYZ"})
+    for (int iYear = 1995; iYear <= 2200; ++iYear) ExpectSameAsBook(iYear, pszRegion);
+  for (int iYear = 1994; iYear <= 2200; ++iYear) ExpectSameAsBook(iYear, "CH");
+  // Around the suspended years.
+  for (int iYear = iFirst; iYear <= 2200; ++iYear)
+    if (iYear < 2013 || iYear > 2015) ExpectSameAsBook(iYear, "PO");
   for (const char* pszRegion : {"B", "BA", "BA2", "BW", "H", "HB", "HH", "ME", "N", "NRW", "RPF",
-                                "SL", "T", "T2", "SH", "DK", "PL"})
+                                "SL", "T", "T2", "SH", "PL"})
     ExpectSameAsBook(2016, pszRegion);
-  ExpectSameAsBook(1979, "NL");
-  ExpectSameAsBook(2023, "DK");
   ExpectSameAsBook(2024, "PL");
+}
+
+// Grundlovsdag apart, DK is the rule book until the Easter + 26 day ends (2023).
+TEST(HolidaysLaw, DenmarkIsTheRuleBookWithoutGrundlovsdag) {
+  for (int iYear : {HOLIDAYS_LAW_FIRST_YEAR, 2016, 2023}) {
+    std::vector<THoliday> aBook = BookInDateOrder(iYear, "DK");
+    std::erase_if(aBook, [](const THoliday& day) { return day.iRule == 19; });
+    const std::vector<THoliday> aLaw = GHolidayLawList(iYear, "DK");
+    ASSERT_EQ(aLaw.size(), aBook.size()) << iYear;
+    for (size_t i = 0; i < aBook.size(); ++i) EXPECT_EQ(aLaw[i].sName, aBook[i].sName) << iYear;
+  }
+}
+
+// The law set claims the years from 1991 on and refuses earlier ones instead of guessing.
+TEST(HolidaysLaw, ClaimsTheYearsFromItsFirst) {
+  const struct {
+    int iYear;
+    bool bClaimed;
+  } aCases[] = {{1, false},   {1900, false}, {1990, false}, {1991, true},
+                {2030, true}, {9999, true},  {10000, false}};
+  for (const auto& c : aCases) {
+    EXPECT_EQ(GHolidayLawClaims(c.iYear), c.bClaimed) << c.iYear;
+    if (c.bClaimed)
+      EXPECT_FALSE(GHolidayLawList(c.iYear, "B").empty()) << c.iYear;
+    else
+      EXPECT_THROW(GHolidayLawList(c.iYear, "B"), EConvertError) << c.iYear;
+  }
+  EXPECT_EQ(HOLIDAYS_LAW_FIRST_YEAR, 1991);
+  try {
+    GHolidayLawList(1990, "BA");
+    ADD_FAILURE() << "1990 was answered";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), Cp1252("Feiertage nach Gesetz gibt es erst ab 1991, nicht für 1990"));
+  }
 }
 
 // Date order, and the most holidays a region has (the room GGetFeiertageGesetz's arrays need),
@@ -150,7 +244,7 @@ TEST(HolidaysLaw, TheRuleBookWhereNoChangeIsInForce) {
 TEST(HolidaysLaw, DateOrderAndTheMostHolidays) {
   size_t nMost = 0;
   for (const std::string& sRegion : GKnownLawRegions())
-    for (int iYear = 1900; iYear <= 2200; ++iYear) {
+    for (int iYear = HOLIDAYS_LAW_FIRST_YEAR; iYear <= 2200; ++iYear) {
       const std::vector<THoliday> aList = GHolidayLawList(iYear, sRegion);
       nMost = std::max(nMost, aList.size());
       EXPECT_TRUE(
@@ -192,6 +286,9 @@ TEST(GGetFeiertageGesetz, HandsTheLawListOverInTheArrays) {
     EXPECT_NE(e.Message().find("GGetFeiertageGesetz"), std::string::npos) << e.Message();
   }
   EXPECT_THROW(GGetFeiertageGesetz(0, "B", adDates, asNames, asTypes), EConvertError);
+  // A year before the law set leaves the arrays as they were.
+  EXPECT_THROW(GGetFeiertageGesetz(1990, "B", adDates, asNames, asTypes), EConvertError);
+  EXPECT_EQ(Iso(adDates[0]), "2017-01-01");
 }
 
 }  // namespace

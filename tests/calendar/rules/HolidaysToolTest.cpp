@@ -131,6 +131,36 @@ TEST_F(CHolidaysToolTest, BadArgumentsGiveUsageAndExitCode2) {
   }
 }
 
+// The law set claims the years from 1991 on: an earlier year is refused with --law, not
+// guessed, while the rule book still answers it.
+TEST_F(CHolidaysToolTest, LawRefusesYearsBeforeItsFirst) {
+  struct TCase {
+    const char* pszArgs;
+    int iExit;
+    const char* pszOutHas;  // nullptr: nothing on standard output
+    const char* pszErrHas;  // nullptr: nothing on standard error
+  };
+  const TCase aCases[] = {
+      {"--law 1990 B", 2, nullptr, "holidays: the law set begins with 1991; 1990 is before it"},
+      {"--law 0990 B", 2, nullptr, "; 990 is before it"},
+      {"--law 1 SH", 2, nullptr, "; 1 is before it"},
+      {"1990 B", 0, "1990-10-03;B;F001;Tag der deutschen Einheit\n", nullptr},
+      {"--law 1991 B", 0, "1991-11-20;B;F001;Buss- und Bettag\n", nullptr},
+  };
+  for (const TCase& c : aCases) {
+    const TRun run = Run(c.pszArgs);
+    EXPECT_EQ(run.iExit, c.iExit) << c.pszArgs;
+    if (c.pszOutHas)
+      EXPECT_NE(run.sOut.find(c.pszOutHas), std::string::npos) << c.pszArgs << "\n" << run.sOut;
+    else
+      EXPECT_EQ(run.sOut, "") << c.pszArgs;
+    if (c.pszErrHas)
+      EXPECT_NE(run.sErr.find(c.pszErrHas), std::string::npos) << c.pszArgs << "\n" << run.sErr;
+    else
+      EXPECT_EQ(run.sErr, "") << c.pszArgs;
+  }
+}
+
 // Rejected arguments are echoed with their control characters as blanks, so an escape
 // sequence in them cannot act on the terminal.
 TEST_F(CHolidaysToolTest, RejectedArgumentsAreEchoedWithoutControlCharacters) {
