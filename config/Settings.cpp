@@ -3,6 +3,7 @@
 
 #include "config/Settings.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -83,6 +84,10 @@ int SerialOffsetFor(int iSerialType) {
   }
 }
 
+// Set when the file's pwhex could not be read: a rewrite then leaves pw and pwhex as they stand,
+// so that the password the administrator meant is not replaced by the one used instead.
+bool s_bPwHexUnreadable = false;
+
 void ReadDbSection(const TIniFile& ini) {
   TQalmoSettings& s = g_Qalmo;
   s.lastusername = ini.ReadString("db", "lastusername", s.lastusername);
@@ -91,8 +96,19 @@ void ReadDbSection(const TIniFile& ini) {
   s.user = ini.ReadString("db", "user", s.user);
   s.pw = GDecodeString(ini.ReadString("db", "pw", s.pw), GPasswordKey(), 0);
   const std::string sPwHex = ini.ReadString("db", "pwhex", "");
+  s_bPwHexUnreadable = false;
   if (!sPwHex.empty()) {
-    s.pw = GDecodeString(GHexToText(sPwHex), GPasswordKey(), GXorChars(s.user));
+    try {
+      s.pw = GDecodeString(GHexToText(sPwHex), GPasswordKey(), GXorChars(s.user));
+    } catch (const EConvertError& e) {
+      // One mistyped value must not cost the keys after it (host, database, client).
+      s_bPwHexUnreadable = true;
+      GMessageBox(Cp1252("Der Schlüssel 'pwhex' im Abschnitt [db] der Konfigurationsdatei '") +
+                      ResolveFileName(ini.FileName()) + "' ist ungültig (" + e.Message() +
+                      Cp1252("); das Passwort wird aus 'pw' genommen. Bitte 'pwhex' "
+                             "berichtigen oder löschen und das Passwort in 'pw' eintragen."),
+                  0x30);
+    }
   }
   s.host = ini.ReadString("db", "host", "");
 
@@ -185,6 +201,14 @@ void ReadSectionedFile() {
                       Cp1252("' kann nicht gelesen werden (") + ini.LoadError() + "). ";
   if (ini.LoadState() == TIniLoadState::Utf16) {
     sText += Cp1252("Bitte die Datei als ANSI-Text (Windows-1252) oder UTF-8 speichern.");
+  } else if (ini.LoadErrorCode() == OS_ERROR_FOREIGN_LINK) {
+    sText += Cp1252(
+        "Bitte den Link durch die Datei selbst ersetzen oder das Programm als Besitzer des "
+        "Links starten.");
+  } else if (ini.LoadErrorCode() == OS_ERROR_NOT_REGULAR || ini.LoadErrorCode() == EFBIG) {
+    sText += Cp1252(
+        "Bitte an ihrer Stelle die Konfigurationsdatei als gewöhnliche Textdatei "
+        "ablegen.");
   } else {
     sText +=
         Cp1252("Bitte dem Benutzer dieses Programms Lese- und Schreibrecht auf die Datei geben.");
@@ -197,11 +221,19 @@ void ReadSectionedFile() {
 void WriteSettings(TIniFile& ini) {
   const TQalmoSettings& s = g_Qalmo;
   CIniUpdate update(ini);
+  if (!ini.SectionExists("db") && !ini.Text().empty()) {
+    // Still the older file (no [db]): replaced only after the migration has kept a copy of
+    // it; otherwise its values would be gone.
+    if (!GLegacyFileKept()) return;
+    ini.Clear();
+  }
   ini.WriteString("db", "lastusername", s.lastusername);
   ini.WriteString("db", "user", s.user);
-  ini.WriteString("db", "pw", "");
-  ini.WriteString("db", "pwhex",
-                  GTextToHex(GEncodeString(s.pw, GPasswordKey(), GXorChars(s.user))));
+  if (!s_bPwHexUnreadable) {
+    ini.WriteString("db", "pw", "");
+    ini.WriteString("db", "pwhex",
+                    GTextToHex(GEncodeString(s.pw, GPasswordKey(), GXorChars(s.user))));
+  }
   ini.WriteString("db", "mssqlserver", s.mssqlserver);
   ini.WriteString("db", "mssqldatabase", s.mssqldatabase);
   ini.WriteString("db", "host", s.host);
@@ -241,6 +273,7 @@ void WriteSettings(TIniFile& ini) {
 
 void GLoadSettings() {
   AssignDefaults();
+  s_bPwHexUnreadable = false;
   // A rewrite that was killed leaves its temporary file, possibly large, behind.
   RemoveStaleTempFiles(QALMO_INI);
   bool bSectioned = false;

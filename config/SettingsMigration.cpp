@@ -59,13 +59,14 @@ void ReadOldDbFile(const std::string& sFileName) {
 
 }  // namespace
 
-std::string GKeepFormerFile(const std::string& sName) {
+std::string GKeepFormerFile(const std::string& sName, bool bCopy) {
   constexpr int MAX_KEPT = 100;
   for (int i = 1; i <= MAX_KEPT; ++i) {
     const std::string sKept = sName + QALMO_KEPT_SUFFIX + (i == 1 ? std::string() : IntToStr(i));
-    if (MoveFileNoReplace(sName, sKept)) return sKept;
-    if (errno != EEXIST) break;
+    if (bCopy ? CopyFile(sName, sKept, true) : MoveFileNoReplace(sName, sKept)) return sKept;
+    if (errno != EEXIST) return "";
   }
+  errno = EEXIST;
   return "";
 }
 
@@ -103,30 +104,49 @@ void GReadLegacyLines(std::FILE* pFile) {
   }
 }
 
+namespace {
+
+// Set once this process has kept a copy of the older file that qalmo.ini still is.
+bool s_bLegacyKept = false;
+
+}  // namespace
+
+bool GLegacyFileKept() { return s_bLegacyKept; }
+
 void GMigrateLegacySettings() {
+  s_bLegacyKept = false;
   const std::string sLegacy = ResolveFileName(QALMO_INI);
-  if (std::unique_ptr<std::FILE, TFileCloser> pFile{std::fopen(sLegacy.c_str(), "rb")}) {
+  if (std::unique_ptr<std::FILE, TFileCloser> pFile{OpenFileForReading(sLegacy)}) {
     GReadLegacyLines(pFile.get());
     pFile.reset();
     // The new file takes only the values of known lines; whatever else the old one held (or
-    // a file that was no settings file at all) stays in the kept copy.
-    if (GKeepFormerFile(sLegacy).empty()) {
+    // a file that was no settings file at all) stays in the kept copy. A copy, not a rename:
+    // until the new file has replaced it, qalmo.ini stays the old file, so a run that dies in
+    // between finds it and migrates again; and a link stays a link, its target rewritten.
+    if (GKeepFormerFile(sLegacy, true).empty()) {
       GMessageBox(Cp1252("Die alte Konfigurationsdatei '") + sLegacy +
-                      Cp1252("' kann nicht als Sicherung umbenannt werden (") + LastOsErrorText() +
+                      Cp1252("' kann nicht als Sicherung kopiert werden (") + LastOsErrorText() +
                       Cp1252("); sie wird daher nicht ersetzt. Bitte Schreibrecht auf das "
-                             "Verzeichnis geben."),
+                             "Verzeichnis geben oder alte Sicherungen (") +
+                      sLegacy + QALMO_KEPT_SUFFIX + "*) entfernen.",
                   0x30);
       return;
     }
+    s_bLegacyKept = true;
   }
   try {
     ReadOldDbFile(QALMO_WSERVER_INI);
   } catch (const Exception&) {
     // an unreadable old file only means there is nothing to take over
   }
+  bool bDbFile = false;
   try {
     ReadOldDbFile(QALMO_DB_INI);
-    if (FileExists(QALMO_DB_INI)) GKeepFormerFile(ResolveFileName(QALMO_DB_INI));
+    bDbFile = FileExists(QALMO_DB_INI);
   } catch (const Exception&) {}
   GSaveSettings();
+  // Kept (renamed away) only once its values stand in the new file, so that a run that fails
+  // before takes them again.
+  if (bDbFile && TIniFile(QALMO_INI).SectionExists("db"))
+    GKeepFormerFile(ResolveFileName(QALMO_DB_INI));
 }

@@ -44,6 +44,15 @@ std::string ResolveLogFileName(const std::string& sName) {
   if (sName.empty()) return sName;
   if (HasDirectory(sName)) return ToLinuxPath(sName);
   const std::string sDir = SysLogDirectory(g_sStartDir);
+  if (IsLinkOfOtherUser(sDir.substr(0, sDir.size() - 1))) {
+    // Planted by that user so that this process (root) writes where only it may: not followed,
+    // and no other place is guessed; the program runs on without file logs.
+    GMessageBoxView().ShowPlainMessage(
+        "Das Verzeichnis '" + sDir +
+        "' ist ein symbolischer Link eines anderen Benutzers und wird nicht benutzt; die Logdatei " +
+        sName + " wird nicht geschrieben.");
+    return "";
+  }
   if (DirectoryExists(sDir)) return sDir + sName;
   if (g_fnSysLogBeforeCreateDir) g_fnSysLogBeforeCreateDir();
   if (CreateDir(sDir)) {

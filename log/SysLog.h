@@ -43,7 +43,8 @@ public:
   // cannot be created (and no other process has created it meanwhile), "Das Verzeichnis 'Logs'
   // konnte nicht angelegt werden!" goes to standard error and the bare name is used. A name
   // with a directory part ('/', or '\' from a Windows name) is used as it stands. An empty
-  // name disables all file output.
+  // name disables all file output, and so does a Logs directory that is a symbolic link of
+  // another user (said on standard error with the directory's and the log's name).
   // iKeepFew: the clean-up after a rotation keeps 2 files (error file and rotated copies) when
   // non-zero, else 10.
   // pSocket: mirror target, owned by the caller; lines are sent while it is active.

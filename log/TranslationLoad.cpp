@@ -121,11 +121,17 @@ void GLoadLanguage(const std::string& sMainFileName, int iLanguage) {
   }
   GReadLanguageFile(names.sMain, iLanguage, false);
   GReadLanguageFile(names.sUser, iLanguage, true);
+  const std::string sCache = InStartDir(CacheName(iLanguage));
   try {
     // Whole or not at all: a cache cut short by a full disk would be newer than the text
     // files, so later starts would take it and lose every entry after the cut.
-    WriteFileAtomic(InStartDir(CacheName(iLanguage)), g_slTranslation.Text());
+    WriteFileAtomic(sCache, g_slTranslation.Text());
   } catch (const Exception&) {
+    // A directory without the right to write, but a cache file with it: the file itself is
+    // rewritten, dated 1970 while it is incomplete, so that no start takes half of it.
     // Without a cache the next start reads the text files again; nothing is lost.
+    try {
+      if (FileExists(sCache)) WriteFileInPlace(sCache, g_slTranslation.Text());
+    } catch (const Exception&) {}
   }
 }

@@ -56,6 +56,14 @@ void CheckNames(std::string_view sSection, std::string_view sKey) {
 
 }  // namespace
 
+std::string TIniFile::FromFile(std::string_view s) const {
+  return m_bUtf8 ? Cp1252(s) : std::string(s);
+}
+
+std::string TIniFile::ToFile(std::string_view s) const {
+  return m_bUtf8 ? ToUtf8(s) : std::string(s);
+}
+
 TIniFile::TIniFile(const std::string& sFileName, int iFileMode)
     : m_sFileName(sFileName), m_iFileMode(iFileMode) {
   Reload();
@@ -65,12 +73,14 @@ void TIniFile::Reload() {
   std::string sText;
   m_LoadState = TIniLoadState::Read;
   m_sLoadError.clear();
+  m_iLoadErrorCode = 0;
   m_bUtf8 = false;
-  if (!TryReadWholeFile(m_sFileName, sText)) {
+  if (!TryReadWholeFile(m_sFileName, sText, INI_MAX_BYTES)) {
     const int iError = errno;
     sText.clear();
     if (iError != ENOENT && EntryExists(ResolveFileName(m_sFileName))) {
       m_LoadState = TIniLoadState::Unreadable;
+      m_iLoadErrorCode = iError;
       m_sLoadError = OsErrorText(iError);
     } else {
       m_LoadState = TIniLoadState::Missing;
@@ -81,8 +91,10 @@ void TIniFile::Reload() {
     m_sLoadError = "UTF-16";
     sText.clear();
   } else if (sText.starts_with(UTF8_BOM)) {
+    // The lines stay UTF-8 as they are, so that characters that Windows-1252 lacks survive a
+    // rewrite; only the names and values that pass the interface are converted.
     m_bUtf8 = true;
-    sText = Cp1252(std::string_view(sText).substr(UTF8_BOM.size()));
+    sText.erase(0, UTF8_BOM.size());
   }
   m_Lines.SetText(sText);
   m_bModified = false;
@@ -92,7 +104,7 @@ int TIniFile::FindSection(std::string_view sSection) const {
   const std::string sWanted = Trim(sSection);
   std::string sName;
   for (int i = 0; i < m_Lines.Count(); ++i)
-    if (SectionName(m_Lines[i], sName) && SameText(sName, sWanted)) return i;
+    if (SectionName(m_Lines[i], sName) && SameText(FromFile(sName), sWanted)) return i;
   return -1;
 }
 
@@ -102,7 +114,7 @@ int TIniFile::FindKey(int iSection, std::string_view sKey) const {
   std::string sName, sK, sV;
   for (int i = iSection + 1; i < m_Lines.Count(); ++i) {
     if (SectionName(m_Lines[i], sName)) break;
-    if (KeyValue(m_Lines[i], sK, sV) && SameText(sK, sWanted)) return i;
+    if (KeyValue(m_Lines[i], sK, sV) && SameText(FromFile(sK), sWanted)) return i;
   }
   return -1;
 }
@@ -112,7 +124,7 @@ std::string TIniFile::ReadString(std::string_view sSection, std::string_view sKe
   const int i = FindKey(FindSection(sSection), sKey);
   std::string sK, sV;
   if (i < 0 || !KeyValue(m_Lines[i], sK, sV)) return std::string(sDefault);
-  return Unquoted(sV);
+  return FromFile(Unquoted(sV));
 }
 
 int TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, int iDefault) const {
@@ -165,6 +177,7 @@ std::vector<std::string> TIniFile::ReadSections() const {
   std::string sName;
   for (const auto& sLine : m_Lines) {
     if (!SectionName(sLine, sName)) continue;
+    sName = FromFile(sName);
     bool bKnown = false;
     for (const auto& s : names) bKnown = bKnown || SameText(s, sName);
     if (!bKnown) names.push_back(sName);
@@ -180,6 +193,7 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view sSection) const 
   for (int i = iSection + 1; i < m_Lines.Count(); ++i) {
     if (SectionName(m_Lines[i], sName)) break;
     if (!KeyValue(m_Lines[i], sK, sV)) continue;
+    sK = FromFile(sK);
     bool bKnown = false;
     for (const auto& s : keys) bKnown = bKnown || SameText(s, sK);
     if (!bKnown) keys.push_back(sK);
@@ -199,11 +213,14 @@ void TIniFile::Change(std::string_view sSection, std::string_view sKey,
   } else if (iKey >= 0) {
     std::string sK, sV;
     KeyValue(m_Lines[iKey], sK, sV);
-    m_Lines[iKey] = sK + "=" + *psValue;
+    // A value that reads as it would be written stays as it stands, with characters that
+    // Windows-1252 lacks in a UTF-8 file and the blanks of its line.
+    if (FromFile(sV) == *psValue) return;
+    m_Lines[iKey] = sK + "=" + ToFile(*psValue);
   } else {
-    const std::string sLine = Trim(sKey) + "=" + *psValue;
+    const std::string sLine = ToFile(Trim(sKey)) + "=" + ToFile(*psValue);
     if (iSection < 0) {
-      m_Lines.Add("[" + Trim(sSection) + "]");
+      m_Lines.Add("[" + ToFile(Trim(sSection)) + "]");
       m_Lines.Add(sLine);
     } else {
       // after the section's last key line, so blank lines and comments that close the
@@ -241,6 +258,14 @@ void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey) {
   Change(sSection, sKey, nullptr);
 }
 
+void TIniFile::Clear() {
+  if (m_iUpdateDepth == 0) Reload();
+  if (m_Lines.Count() == 0) return;
+  m_Lines.Clear();
+  m_bModified = true;
+  if (m_iUpdateDepth == 0) Save();
+}
+
 void TIniFile::BeginUpdate() {
   if (m_iUpdateDepth++ == 0) Reload();
 }
@@ -250,14 +275,14 @@ void TIniFile::EndUpdate() {
   if (--m_iUpdateDepth == 0 && m_bModified) Save();
 }
 
-std::string TIniFile::Text() const { return m_Lines.Text(); }
+std::string TIniFile::Text() const { return FromFile(m_Lines.Text()); }
 
 void TIniFile::Save() {
   if (!m_sLoadError.empty())
     throw EInOutError("Datei '" + m_sFileName +
                       "' wird nicht geschrieben, da sie nicht gelesen werden konnte (" +
                       m_sLoadError + ")");
-  WriteFileAtomic(m_sFileName, m_bUtf8 ? std::string(UTF8_BOM) + ToUtf8(Text()) : Text(),
+  WriteFileAtomic(m_sFileName, m_bUtf8 ? std::string(UTF8_BOM) + m_Lines.Text() : m_Lines.Text(),
                   m_iFileMode);
   m_bModified = false;
 }

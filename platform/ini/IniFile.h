@@ -12,7 +12,14 @@
 // its own is a line end like the others (so "baz=va<CR>lue" is the key baz with the value "va"
 // and a line "lue", and a rewrite ends both lines with CR LF). The last line needs no line
 // end. Text is Windows-1252, unchanged; a file that starts with the UTF-8 byte order mark is
-// read as UTF-8 (converted) and written back so. A file in UTF-16 is not understood.
+// read as UTF-8 and written back so: its lines are kept in UTF-8, names and values are
+// converted to Windows-1252 when read and from it when written, so that characters outside
+// Windows-1252 survive a rewrite in every line whose value the program did not change. A
+// write that gives a key the value it reads as already leaves its line as it stands. A file
+// in UTF-16 is not understood.
+//
+// Only a regular file of at most INI_MAX_BYTES is read, never through a symbolic link of
+// another user (TryReadWholeFile); anything else counts as a file that cannot be read.
 //
 // The file is read once when the object is made; Reload() reads it again. A missing file, one
 // that exists but cannot be read and one in UTF-16 read as empty (LoadState tells which),
@@ -28,6 +35,7 @@
 // The name is looked up without regard to case (ResolveFileName), so "Qalmo.ini" finds and
 // rewrites an existing "qalmo.ini". Not thread-safe; one object per thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +43,9 @@
 #include "platform/text/StringList.h"
 
 enum class TIniLoadState { Read, Missing, Unreadable, Utf16 };
+
+// Far above any real settings file: a bigger one under such a name is no settings file.
+constexpr int64_t INI_MAX_BYTES = 16 * 1024 * 1024;
 
 class TIniFile {
 public:
@@ -44,6 +55,8 @@ public:
   TIniLoadState LoadState() const { return m_LoadState; }
   // Why the file's text could not be taken (the OS's reason, or "UTF-16"); empty otherwise.
   const std::string& LoadError() const { return m_sLoadError; }
+  // The errno (or OS_ERROR_... code of platform/sys/OsError.h) behind LoadError; 0 otherwise.
+  int LoadErrorCode() const { return m_iLoadErrorCode; }
 
   std::string ReadString(std::string_view sSection, std::string_view sKey,
                          std::string_view sDefault) const;
@@ -68,6 +81,8 @@ public:
   void WriteInteger(std::string_view sSection, std::string_view sKey, int iValue);
   void WriteBool(std::string_view sSection, std::string_view sKey, bool bValue);  // "1"/"0"
   void DeleteKey(std::string_view sSection, std::string_view sKey);
+  // Removes every line: the file is written empty (within an update, at its end).
+  void Clear();
 
   void Reload();
   void BeginUpdate();
@@ -84,6 +99,9 @@ private:
   int FindKey(int iSection, std::string_view sKey) const;  // key line or -1
   void Save();
   void Change(std::string_view sSection, std::string_view sKey, const std::string* psValue);
+  // Between the file's encoding (UTF-8 after a byte order mark) and Windows-1252.
+  std::string FromFile(std::string_view s) const;
+  std::string ToFile(std::string_view s) const;
 
   std::string m_sFileName;
   int m_iFileMode;
@@ -91,6 +109,7 @@ private:
   bool m_bModified = false;
   TIniLoadState m_LoadState = TIniLoadState::Missing;
   std::string m_sLoadError;
+  int m_iLoadErrorCode = 0;
   bool m_bUtf8 = false;  // started with the UTF-8 byte order mark
   TStringList m_Lines;   // the file's lines as read, changed in place by writes
 };

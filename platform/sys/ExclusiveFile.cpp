@@ -87,8 +87,10 @@ TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& polic
   const std::string sResolved = policy.bNameResolved ? sName : ResolveFileName(sName);
   RunAttempts(
       policy,
-      [&](bool&) {
+      [&](bool& bStop) {
         const int iFd = TryOpenLocked(sResolved);
+        // no regular file: waiting would not change that
+        if (iFd < 0) bStop = errno == OS_ERROR_NOT_REGULAR;
         if (iFd < 0) return false;
         file.m_iFd = iFd;
         file.m_sFileName = sResolved;

@@ -4,6 +4,7 @@
 
 #include "platform/datetime/DateTime.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/OsError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,48 +19,127 @@ constexpr int MAX_LINK_HOPS = 40;
 
 }  // namespace
 
+namespace {
+
+// Gives a file or directory that this process has just created in a directory of another user
+// to that user (and the directory's group): a run as root in the service user's working
+// directory must not leave files there that the service user can no longer write. Only root
+// can give files away; for others nothing changes, as before.
+void AdoptDirectoryOwner(int iFd, const std::string& sName) {
+  const std::string sDir = ExtractFilePath(sName);
+  struct stat stDir, st;
+  if (::stat(sDir.empty() ? "." : sDir.c_str(), &stDir) != 0 || ::fstat(iFd, &st) != 0) return;
+  if (stDir.st_uid == st.st_uid || st.st_uid != ::geteuid()) return;
+  if (::fchown(iFd, stDir.st_uid, stDir.st_gid) != 0) {
+    // not root: the file stays the creator's, as any file made in a shared directory
+  }
+}
+
+// The next hop of a link: its target, relative targets counted from the link's directory.
+// Owner and target are read through one descriptor of the link itself, so that a link swapped
+// in between cannot pass the check for another. 0 when sPath is a link (*psNext set), 1 when
+// it is no link (or missing), -1 and errno on failure (OS_ERROR_FOREIGN_LINK for a link of
+// another user).
+int NextHop(const std::string& sPath, std::string* psNext) {
+  const int iLink = ::open(sPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (iLink < 0) return errno == ENOENT ? 1 : -1;
+  struct stat st;
+  if (::fstatat(iLink, "", &st, AT_EMPTY_PATH) != 0) {
+    const int iErr = errno;
+    ::close(iLink);
+    errno = iErr;
+    return -1;
+  }
+  if (!S_ISLNK(st.st_mode)) {
+    ::close(iLink);
+    return 1;
+  }
+  if (st.st_uid != ::geteuid()) {
+    ::close(iLink);
+    errno = OS_ERROR_FOREIGN_LINK;
+    return -1;
+  }
+  char acTarget[PATH_MAX];
+  const ssize_t n = ::readlinkat(iLink, "", acTarget, sizeof acTarget);
+  const int iErr = errno;
+  ::close(iLink);
+  if (n < 0 || n >= static_cast<ssize_t>(sizeof acTarget)) {
+    errno = n < 0 ? iErr : ENAMETOOLONG;
+    return -1;
+  }
+  const std::string sTarget(acTarget, static_cast<size_t>(n));
+  *psNext = !sTarget.empty() && sTarget[0] == '/' ? sTarget : ExtractFilePath(sPath) + sTarget;
+  return 0;
+}
+
+// open(2) without following a link in the last part; a file that O_CREAT makes is given to
+// the directory's owner. Opening never waits: O_NONBLOCK keeps a FIFO without writer (or
+// reader) from blocking the open, and anything but a regular file is refused afterwards.
+int OpenNoFollow(const std::string& sPath, int iFlags, int iMode) {
+  const int iBase = (iFlags & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  int iFd = ::open(sPath.c_str(), iBase);
+  bool bCreated = false;
+  if (iFd < 0 && errno == ENOENT && (iFlags & O_CREAT) != 0) {
+    // Exclusively, so that we know the file is ours to give to the directory's owner.
+    iFd = ::open(sPath.c_str(), iBase | O_CREAT | O_EXCL, static_cast<mode_t>(iMode));
+    // Made by another process just now: open it as it is.
+    if (iFd < 0 && errno == EEXIST)
+      iFd = ::open(sPath.c_str(), iBase);
+    else
+      bCreated = iFd >= 0;
+  }
+  if (iFd < 0) return -1;
+  struct stat st;
+  const bool bStat = ::fstat(iFd, &st) == 0;
+  if (!bStat || !S_ISREG(st.st_mode)) {
+    const int iErr = bStat ? OS_ERROR_NOT_REGULAR : errno;
+    ::close(iFd);
+    errno = iErr;
+    return -1;
+  }
+  // Regular files ignore O_NONBLOCK for reading and writing; cleared all the same.
+  ::fcntl(iFd, F_SETFL, ::fcntl(iFd, F_GETFL) & ~O_NONBLOCK);
+  if (bCreated) AdoptDirectoryOwner(iFd, sPath);
+  return iFd;
+}
+
+}  // namespace
+
 int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbForeignLink) {
   if (pbForeignLink) *pbForeignLink = false;
   std::string sPath = sName;
   for (int iHop = 0; iHop <= MAX_LINK_HOPS; ++iHop) {
-    const int iFd =
-        ::open(sPath.c_str(), iFlags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(iMode));
+    const int iFd = OpenNoFollow(sPath, iFlags, iMode);
+    // O_NOFOLLOW meets a link (dangling or not) as ELOOP.
     if (iFd >= 0 || errno != ELOOP) return iFd;
-    // The last part is a link. Its owner and its target are read through one descriptor of the
-    // link itself, so that a link swapped in between cannot pass the check for another.
-    const int iLink = ::open(sPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (iLink < 0) return -1;
-    struct stat st;
-    if (::fstatat(iLink, "", &st, AT_EMPTY_PATH) != 0) {
-      const int iErr = errno;
-      ::close(iLink);
-      errno = iErr;
+    std::string sNext;
+    const int iHopKind = NextHop(sPath, &sNext);
+    if (iHopKind < 0) {
+      if (errno == OS_ERROR_FOREIGN_LINK && pbForeignLink) *pbForeignLink = true;
       return -1;
     }
-    if (!S_ISLNK(st.st_mode)) {
-      // replaced by something else than a link in between: look again
-      ::close(iLink);
-      continue;
-    }
-    if (st.st_uid != ::geteuid()) {
-      ::close(iLink);
-      if (pbForeignLink) *pbForeignLink = true;
-      errno = EACCES;
-      return -1;
-    }
-    char acTarget[PATH_MAX];
-    const ssize_t n = ::readlinkat(iLink, "", acTarget, sizeof acTarget);
-    const int iErr = errno;
-    ::close(iLink);
-    if (n < 0 || n >= static_cast<ssize_t>(sizeof acTarget)) {
-      errno = n < 0 ? iErr : ENAMETOOLONG;
-      return -1;
-    }
-    const std::string sTarget(acTarget, static_cast<size_t>(n));
-    sPath = !sTarget.empty() && sTarget[0] == '/' ? sTarget : ExtractFilePath(sPath) + sTarget;
+    // iHopKind 1: replaced by something else than a link in between: look again
+    if (iHopKind == 0) sPath = sNext;
   }
   errno = ELOOP;
   return -1;
+}
+
+bool FollowOwnLinks(const std::string& sName, std::string& sTarget) {
+  sTarget = sName;
+  for (int iHop = 0; iHop <= MAX_LINK_HOPS; ++iHop) {
+    std::string sNext;
+    const int iHopKind = NextHop(sTarget, &sNext);
+    if (iHopKind < 0) return false;
+    if (iHopKind == 1) return true;
+    sTarget = sNext;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+void GiveCreatedToDirectoryOwner(int iFd, const std::string& sName) {
+  AdoptDirectoryOwner(iFd, sName);
 }
 
 bool WriteAll(int iFd, std::string_view sData) {

@@ -12,10 +12,25 @@
 // last part of the name only when the link belongs to the user the process runs as (effective
 // user id), hop by hop. A link of another user may have been planted where this process writes
 // so that it appends to a file that only this process may write (a run as root through a link in
-// a Logs directory of someone else): it is refused with errno EACCES and *pbForeignLink set (when
-// given). Links in the directory part are followed as usual. -1 and errno on failure.
+// a Logs directory of someone else): it is refused with errno OS_ERROR_FOREIGN_LINK and
+// *pbForeignLink set (when given). Links in the directory part are followed as usual.
+// Only a regular file is opened, and the open never waits: a FIFO, device, socket or directory
+// gives errno OS_ERROR_NOT_REGULAR (or EISDIR), so that nothing hangs on a FIFO planted under
+// a file's name. A file created by O_CREAT in a directory of another user is given to that user
+// (GiveCreatedToDirectoryOwner). -1 and errno on failure.
 int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode,
                      bool* pbForeignLink = nullptr);
+
+// The entry that sName finally stands for, following the symbolic links of the last part (a
+// relative target counts from the link's directory) as long as they belong to this process's
+// user. false with errno OS_ERROR_FOREIGN_LINK at a link of another user (sTarget is then that
+// link), ELOOP after too many links. A missing name, or a dangling link's missing target, is
+// the result itself.
+bool FollowOwnLinks(const std::string& sName, std::string& sTarget);
+
+// iFd was just created as sName by this process: when sName's directory belongs to another user
+// and this process may give files away (root), the file goes to the directory's owner and group.
+void GiveCreatedToDirectoryOwner(int iFd, const std::string& sName);
 
 // Writes all of sData (again after EINTR or a short write). false and errno on failure.
 bool WriteAll(int iFd, std::string_view sData);

@@ -28,6 +28,8 @@ public:
   CFd& operator=(const CFd&) = delete;
   int Get() const { return m_iFd; }
   bool Valid() const { return m_iFd >= 0; }
+  // Hands the descriptor over; it is no longer closed here.
+  void Release() { m_iFd = -1; }
   // Closes and reports whether the close succeeded (a failed close can mean lost data).
   bool Reset() {
     if (m_iFd < 0) return true;
@@ -100,28 +102,50 @@ std::string TempPrefix(const std::string& sTarget) {
   return ExtractFilePath(sTarget) + "." + ExtractFileName(sTarget) + ".tmp";
 }
 
-// The file that a name finally stands for, symbolic links followed (a relative target counts
-// from the link's directory), so that replacing it changes the link's target and keeps the
-// link. A dangling link gives its missing target, which is then created.
-std::string FollowLinks(std::string sName) {
-  constexpr int MAX_LINKS = 40;  // as the kernel's own limit
-  for (int i = 0; i < MAX_LINKS; ++i) {
-    struct stat st;
-    if (::lstat(sName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return sName;
-    std::vector<char> buf(PATH_MAX);
-    const ssize_t n = ::readlink(sName.c_str(), buf.data(), buf.size());
-    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return sName;
-    const std::string sLink(buf.data(), static_cast<size_t>(n));
-    sName = sLink[0] == '/' ? sLink : ExtractFilePath(sName) + sLink;
+// What a rewrite must keep of the file it replaces: owner, group and permission bits, or, for a
+// new file, the mode asked for and the directory's owner (GiveCreatedToDirectoryOwner).
+struct TKeptAttributes {
+  bool bExisting = false;
+  uid_t iUid = 0;
+  gid_t iGid = 0;
+  int iMode = 0;
+};
+
+// The attributes that sTarget (no link) has now. false (errno set) when it is there but no
+// regular file: renaming over a device or FIFO would replace it, and a directory cannot be.
+bool KeptAttributesOf(const std::string& sTarget, int iNewMode, TKeptAttributes& kept) {
+  struct stat st;
+  kept = TKeptAttributes();
+  kept.iMode = iNewMode;
+  if (::lstat(sTarget.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) {
+    errno = OS_ERROR_NOT_REGULAR;
+    return false;
   }
-  return sName;
+  kept.bExisting = true;
+  kept.iUid = st.st_uid;
+  kept.iGid = st.st_gid;
+  kept.iMode = static_cast<int>(st.st_mode & 07777);
+  return true;
 }
 
 // Writes sData into a fresh temporary file next to sTarget with iMode, flushed and closed;
 // on success the caller moves it into place and calls Keep(). errno tells why on failure.
-bool WriteTemp(CTempFile& tmp, std::string_view sData, int iMode) {
+// The temporary file takes the kept owner and group (a file of another user that cannot be given
+// back to its owner is not replaced: errno EPERM) or, for a new file, those of the directory.
+bool WriteTemp(CTempFile& tmp, std::string_view sData, const TKeptAttributes& kept) {
   if (!tmp.Valid()) return false;
-  if (::fchmod(tmp.Fd(), static_cast<mode_t>(iMode)) != 0) return false;
+  if (kept.bExisting) {
+    struct stat st;
+    if (::fstat(tmp.Fd(), &st) != 0) return false;
+    if ((st.st_uid != kept.iUid || st.st_gid != kept.iGid) &&
+        ::fchown(tmp.Fd(), kept.iUid, kept.iGid) != 0)
+      return false;
+  } else {
+    GiveCreatedToDirectoryOwner(tmp.Fd(), tmp.Name());
+  }
+  // after fchown, which clears the set-id bits
+  if (::fchmod(tmp.Fd(), static_cast<mode_t>(kept.iMode)) != 0) return false;
   if (!WriteAll(tmp.Fd(), sData)) return false;
   if (::fsync(tmp.Fd()) != 0) return false;
   return tmp.Close();
@@ -155,8 +179,22 @@ std::string GetCurrentDir() {
   }
 }
 
+namespace {
+
+// A directory that this process has just made: given to the owner of its parent directory.
+void GiveDirectoryAway(const std::string& sDir) {
+  std::string sName = sDir;
+  while (sName.size() > 1 && sName.back() == '/') sName.pop_back();
+  CFd dir(::open(sName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.Valid()) GiveCreatedToDirectoryOwner(dir.Get(), sName);
+}
+
+}  // namespace
+
 bool CreateDir(const std::string& sDir) {
-  return !sDir.empty() && ::mkdir(sDir.c_str(), 0755) == 0;
+  if (sDir.empty() || ::mkdir(sDir.c_str(), 0755) != 0) return false;
+  GiveDirectoryAway(sDir);
+  return true;
 }
 
 bool ForceDirectories(const std::string& sDir) {
@@ -167,7 +205,12 @@ bool ForceDirectories(const std::string& sDir) {
     const size_t p = sDir.find('/', i);
     const size_t iEnd = p == std::string::npos ? sDir.size() : p;
     sPath = sDir.substr(0, iEnd);
-    if (!sPath.empty() && ::mkdir(sPath.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!sPath.empty()) {
+      if (::mkdir(sPath.c_str(), 0755) == 0)
+        GiveDirectoryAway(sPath);
+      else if (errno != EEXIST)
+        return false;
+    }
     i = iEnd + 1;
   }
   return DirectoryExists(sDir);
@@ -213,21 +256,21 @@ bool MoveFileNoReplace(const std::string& sFrom, const std::string& sTo) {
 bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExists) {
   const std::string sSource = ResolveFileName(sFrom);
   const std::string sTarget = ResolveFileName(sTo);
-  CFd src(::open(sSource.c_str(), O_RDONLY | O_CLOEXEC));
+  CFd src(OpenOwnLinksOnly(sSource, O_RDONLY, 0));
   struct stat st;
   if (!src.Valid() || ::fstat(src.Get(), &st) != 0) return false;
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
   if (bFailIfExists && EntryExists(sTarget)) {
     errno = EEXIST;
     return false;
   }
   std::string sData;
   if (!ReadAll(src.Get(), sData)) return false;
+  // The copy has the source's permission bits; an existing target keeps its owner and group.
+  TKeptAttributes kept;
+  if (!KeptAttributesOf(sTarget, 0, kept)) return false;
+  kept.iMode = static_cast<int>(st.st_mode & 07777);
   CTempFile tmp(sTarget);
-  if (!WriteTemp(tmp, sData, static_cast<int>(st.st_mode & 07777))) return false;
+  if (!WriteTemp(tmp, sData, kept)) return false;
   const bool bMoved =
       bFailIfExists ? MoveFileNoReplace(tmp.Name(), sTarget) : RenameReplacing(tmp.Name(), sTarget);
   if (!bMoved) return false;
@@ -235,14 +278,36 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExis
   return true;
 }
 
-bool TryReadWholeFile(const std::string& sName, std::string& sContent) {
-  CFd fd(::open(ResolveFileName(sName).c_str(), O_RDONLY | O_CLOEXEC));
-  return fd.Valid() && ReadAll(fd.Get(), sContent);
+std::FILE* OpenFileForReading(const std::string& sName) {
+  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_RDONLY, 0));
+  if (!fd.Valid()) return nullptr;
+  std::FILE* pFile = ::fdopen(fd.Get(), "rb");
+  if (pFile != nullptr) fd.Release();
+  return pFile;
 }
 
-std::string ReadWholeFile(const std::string& sName) {
+bool TryReadWholeFile(const std::string& sName, std::string& sContent, int64_t iMaxBytes) {
+  sContent.clear();
+  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_RDONLY, 0));
+  struct stat st;
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return false;
+  if (iMaxBytes >= 0 && st.st_size > iMaxBytes) {
+    errno = EFBIG;
+    return false;
+  }
+  if (!ReadAll(fd.Get(), sContent)) return false;
+  if (iMaxBytes >= 0 && static_cast<int64_t>(sContent.size()) > iMaxBytes) {
+    // grew while it was read
+    sContent.clear();
+    errno = EFBIG;
+    return false;
+  }
+  return true;
+}
+
+std::string ReadWholeFile(const std::string& sName, int64_t iMaxBytes) {
   std::string sContent;
-  if (!TryReadWholeFile(sName, sContent))
+  if (!TryReadWholeFile(sName, sContent, iMaxBytes))
     RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht gelesen werden");
   return sContent;
 }
@@ -261,7 +326,9 @@ void AppendToFile(const std::string& sName, std::string_view sData, int iMode) {
 void RemoveStaleTempFiles(const std::string& sName) {
   // Younger files are spared: a writer holds its lock only from just after creating the file.
   constexpr time_t MIN_AGE_SECONDS = 2;
-  const std::string sPrefix = TempPrefix(FollowLinks(ResolveFileName(sName)));
+  std::string sTarget;
+  if (!FollowOwnLinks(ResolveFileName(sName), sTarget)) return;
+  const std::string sPrefix = TempPrefix(sTarget);
   const std::string sDir = ExtractFilePath(sPrefix);
   for (const std::string& sEntry : FindFiles(sPrefix + "??????")) {
     const std::string sPath = sDir + sEntry;
@@ -274,10 +341,35 @@ void RemoveStaleTempFiles(const std::string& sName) {
 }
 
 void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode) {
-  const std::string sTarget = FollowLinks(ResolveFileName(sName));
+  std::string sTarget;
+  TKeptAttributes kept;
+  if (!FollowOwnLinks(ResolveFileName(sName), sTarget) || !KeptAttributesOf(sTarget, iMode, kept))
+    RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
   RemoveStaleTempFiles(sTarget);
   CTempFile tmp(sTarget);
-  if (!WriteTemp(tmp, sData, iMode) || !RenameReplacing(tmp.Name(), sTarget))
+  if (!WriteTemp(tmp, sData, kept) || !RenameReplacing(tmp.Name(), sTarget))
     RaiseOsError(TOsErrorKind::InOut, errno, "Datei '" + sName + "' kann nicht geschrieben werden");
   tmp.Keep();
+}
+
+void WriteFileInPlace(const std::string& sName, std::string_view sData) {
+  const auto fail = [&](int iError) {
+    RaiseOsError(TOsErrorKind::InOut, iError,
+                 "Datei '" + sName + "' kann nicht geschrieben werden");
+  };
+  CFd fd(OpenOwnLinksOnly(ResolveFileName(sName), O_WRONLY, 0));
+  if (!fd.Valid()) fail(errno);
+  // A second writer of the same file would mix its bytes into ours: it gives up instead.
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) fail(errno);
+  const timespec aStale[2] = {{0, UTIME_OMIT}, {0, 0}};
+  const timespec aNow[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  if (::futimens(fd.Get(), aStale) != 0 || ::fsync(fd.Get()) != 0 ||
+      ::ftruncate(fd.Get(), 0) != 0 || !WriteAll(fd.Get(), sData) || ::fsync(fd.Get()) != 0 ||
+      ::futimens(fd.Get(), aNow) != 0 || !fd.Reset())
+    fail(errno);
+}
+
+bool IsLinkOfOtherUser(const std::string& sName) {
+  std::string sTarget;
+  return !FollowOwnLinks(sName, sTarget) && errno == OS_ERROR_FOREIGN_LINK;
 }

@@ -14,6 +14,7 @@
 // RaiseOsError.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ bool MatchesMask(std::string_view sName, std::string_view sMask);
 bool FileExists(const std::string& sName);  // a regular file (after ResolveFileName)
 bool DirectoryExists(const std::string& sName);
 bool EntryExists(const std::string& sName);  // an entry of any kind (exact name)
+// True when sName (exact name), or a link that it leads to, is a symbolic link of another user
+// than the one this process runs as; such links are not followed (OpenOwnLinksOnly).
+bool IsLinkOfOtherUser(const std::string& sName);
 // Size in bytes, -1 when the file cannot be examined (errno set).
 int64_t FileSize(const std::string& sName);
 // The process's current directory, without a trailing '/' (except for "/").
@@ -60,9 +64,12 @@ std::vector<std::string> FindFiles(const std::string& sPattern);
 
 // --- changes -------------------------------------------------------------------------------
 
-// One level; false when it exists already or the parent is missing.
+// One level; false when it exists already or the parent is missing. A directory made in a
+// directory of another user is given to that user (as root), so that a run as root leaves
+// nothing there that the owner cannot use.
 bool CreateDir(const std::string& sDir);
-// With all missing parents; true when the directory exists afterwards.
+// With all missing parents (each given away as by CreateDir); true when the directory exists
+// afterwards.
 bool ForceDirectories(const std::string& sDir);
 bool DeleteFile(const std::string& sName);
 // Moves (renames) a file or directory; fails with EEXIST when the target exists, so nothing is
@@ -71,25 +78,47 @@ bool DeleteFile(const std::string& sName);
 bool MoveFileNoReplace(const std::string& sFrom, const std::string& sTo);
 // Replaces sTo by sFrom in one step (rename(2)).
 bool RenameReplacing(const std::string& sFrom, const std::string& sTo);
-// Copies contents and permission bits; an existing target is overwritten unless bFailIfExists.
-// A failed copy leaves no partial target behind.
+// Copies contents and permission bits of a regular file (not through a link of another user);
+// an existing target is overwritten unless bFailIfExists, and keeps its owner and group; a new
+// one is owned as by CreateDir. A failed copy leaves no partial target behind.
 bool CopyFile(const std::string& sFrom, const std::string& sTo, bool bFailIfExists = false);
+
+// A regular file opened for reading as a C stream, after ResolveFileName and never through a
+// link of another user (OpenOwnLinksOnly); the caller closes it. nullptr and errno otherwise.
+std::FILE* OpenFileForReading(const std::string& sName);
 
 // --- whole-file I/O (raising) --------------------------------------------------------------
 
-// The whole content (after ResolveFileName). EInOutError when it cannot be read.
-std::string ReadWholeFile(const std::string& sName);
-bool TryReadWholeFile(const std::string& sName, std::string& sContent);
-// Appends (O_APPEND, created with iMode when missing). EInOutError on failure, also when the
-// name is a symbolic link of another user (OpenOwnLinksOnly).
+// The whole content (after ResolveFileName). EInOutError when it cannot be read. Only a regular
+// file is read, never through a symbolic link of another user (OpenOwnLinksOnly: errno
+// OS_ERROR_NOT_REGULAR, OS_ERROR_FOREIGN_LINK), and, when iMaxBytes >= 0, only one of at most
+// iMaxBytes (else errno EFBIG), so that neither a FIFO nor /dev/zero nor a file of gigabytes
+// under the name of a small file keeps the reader waiting or fills the memory.
+std::string ReadWholeFile(const std::string& sName, int64_t iMaxBytes = -1);
+bool TryReadWholeFile(const std::string& sName, std::string& sContent, int64_t iMaxBytes = -1);
+// Appends (O_APPEND, created with iMode when missing, in a directory of another user given to
+// that user). EInOutError on failure, also when the name is a symbolic link of another user or
+// no regular file (OpenOwnLinksOnly).
 void AppendToFile(const std::string& sName, std::string_view sData, int iMode = 0644);
 // Replaces the file's content so that a crash leaves either the old or the new content, never
 // half of it: written to a temporary file ("." + name + ".tmp" + six characters) in the
 // target's directory, flushed, given iMode, then renamed over the target (the existing name,
-// per ResolveFileName). A symbolic link is followed to its final target, which is replaced;
-// the link stays. Stale temporary files of the target are removed first
+// per ResolveFileName). A symbolic link of this process's user is followed to its final
+// target, which is replaced; the link stays. A link of another user, and a target that is no
+// regular file, are refused (errno OS_ERROR_FOREIGN_LINK, OS_ERROR_NOT_REGULAR). A replaced file
+// keeps its owner, group and permission bits (a file that cannot be given back to its owner is
+// not replaced: EPERM); a new one gets iMode and, in a directory of another user, that user as
+// owner (as root). Stale temporary files of the target are removed first
 // (RemoveStaleTempFiles). EInOutError on failure; the temporary file is removed then.
 void WriteFileAtomic(const std::string& sName, std::string_view sData, int iMode = 0644);
+// For an existing regular file whose directory this process may not write (so that
+// WriteFileAtomic cannot make its temporary file there) but which it may write itself: replaces
+// the content in place, under an exclusive lock (flock; a held lock fails at once). Not atomic,
+// so the modification time says whether the content is whole: it is set to 1970 before the
+// first byte changes and to now after the last is flushed, and a reader that takes a file only
+// when it is newer than its sources (a cache) never takes a half-written one. Owner, group and
+// mode stay. EInOutError on failure.
+void WriteFileInPlace(const std::string& sName, std::string_view sData);
 // Removes the temporary files that a killed WriteFileAtomic of sName left behind: those that
 // no writer holds locked and that are older than two seconds. Failures are ignored.
 void RemoveStaleTempFiles(const std::string& sName);
@@ -138,7 +167,8 @@ private:
 // Opens sName for reading and writing, creating it (mode 0644) when missing, never through a
 // symbolic link of another user (OpenOwnLinksOnly), and takes an
 // exclusive lock without blocking; a held lock or a failed open counts as a failed attempt.
-// No wait follows the last attempt. Returns a closed object when every attempt failed; then
+// No wait follows the last attempt; an entry that is no regular file (OS_ERROR_NOT_REGULAR)
+// ends the attempts at once. Returns a closed object when every attempt failed; then
 // *piLastError (when given) holds the errno of the last failure (EWOULDBLOCK for a held lock).
 TExclusiveFile OpenExclusive(const std::string& sName, const TRetryPolicy& policy,
                              int* piLastError = nullptr);
@@ -163,7 +193,8 @@ public:
   // Begins a turn, with the attempts and waits of the policy (a held lock or a failed open is a
   // failed attempt; no wait after the last). false when every attempt failed: *piLastError holds
   // the errno of the last one (EWOULDBLOCK for a held lock). A link of another user ends the
-  // attempts at once with *pbForeignLink set (OpenOwnLinksOnly).
+  // attempts at once with *pbForeignLink set (OpenOwnLinksOnly), and so does an entry that is
+  // no regular file (*piLastError OS_ERROR_NOT_REGULAR).
   bool Lock(const TRetryPolicy& policy, int* piLastError = nullptr, bool* pbForeignLink = nullptr);
   bool IsLocked() const { return m_bLocked; }
   // The file's size when the turn began (the lock keeps other writers from changing it).

@@ -3,6 +3,7 @@
 #include "platform/sys/OsError.h"
 
 #include "platform/errors/Errors.h"
+#include "platform/text/Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,9 @@
 int LastOsError() { return errno; }
 
 std::string OsErrorText(int iCode) {
+  if (iCode == OS_ERROR_NOT_REGULAR)
+    return Cp1252("keine gewöhnliche Datei (FIFO, Gerät, Socket oder Verzeichnis)");
+  if (iCode == OS_ERROR_FOREIGN_LINK) return "symbolischer Link eines anderen Benutzers";
   char buf[256];
   // the GNU strerror_r returns a pointer that may or may not be buf
   const char* p = strerror_r(iCode, buf, sizeof buf);

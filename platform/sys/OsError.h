@@ -10,6 +10,14 @@
 // (processes, sockets, terminal, host) EOSError.
 enum class TOsErrorKind { InOut, OS };
 
+// Refusals of the platform's own that no errno names, passed like errno codes (above every
+// errno) so that callers report them as they report OS failures; OsErrorText gives their text.
+// A FIFO, device, socket or directory where a regular file is expected: reading a FIFO or
+// /dev/zero as a settings file would wait or read for ever.
+constexpr int OS_ERROR_NOT_REGULAR = 100001;
+// A symbolic link that belongs to another user (see OpenOwnLinksOnly).
+constexpr int OS_ERROR_FOREIGN_LINK = 100002;
+
 // errno of the calling thread, read right after the failing call.
 int LastOsError();
 // The system's text for an error code (strerror), never empty.

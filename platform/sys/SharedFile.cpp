@@ -74,7 +74,8 @@ bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbFor
                                         policy,
                                         [&](bool& bStop) {
                                           if (TryLock(&bForeignLink) == 0) return true;
-                                          bStop = bForeignLink;  // waiting would not change that
+                                          // waiting would change neither
+                                          bStop = bForeignLink || errno == OS_ERROR_NOT_REGULAR;
                                           return false;
                                         },
                                         piLastError);

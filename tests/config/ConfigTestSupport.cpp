@@ -1,5 +1,7 @@
 #include "tests/config/ConfigTestSupport.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,4 +113,21 @@ void PrintTo(const TVariant& v, std::ostream* pOut) {
     *pOut << ToUtf8(v.AsString());
   }
   *pOut << ")";
+}
+
+void WriteFile(const std::string& sName, const std::string& sText) {
+  std::ofstream out(sName, std::ios::binary | std::ios::trunc);
+  out << sText;
+}
+
+std::string FileText(const std::string& sName) {
+  std::ifstream in(sName, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int FileMode(const std::string& sName) {
+  struct stat st {};
+  return stat(sName.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }

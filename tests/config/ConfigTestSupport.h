@@ -54,6 +54,11 @@ protected:
   std::unique_ptr<ISqlConnection> m_pDirect;
 };
 
+// Files of the settings tests: written and read as bytes; the permission bits, -1 when missing.
+void WriteFile(const std::string& sName, const std::string& sText);
+std::string FileText(const std::string& sName);
+int FileMode(const std::string& sName);
+
 // Readable failure output for values.
 void PrintTo(const TVariant& v, std::ostream* pOut);
 

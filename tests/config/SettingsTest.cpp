@@ -23,23 +23,6 @@
 
 namespace {
 
-void WriteFile(const std::string& sName, const std::string& sText) {
-  std::ofstream out(sName, std::ios::binary | std::ios::trunc);
-  out << sText;
-}
-
-std::string FileText(const std::string& sName) {
-  std::ifstream in(sName, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int FileMode(const std::string& sName) {
-  struct stat st {};
-  return stat(sName.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-}
-
 using CSettingsTest = CConfigTest;
 
 TEST_F(CSettingsTest, NoFileAndNoTerminalTakesThePromptDefaultsWithoutBlocking) {
@@ -169,7 +152,8 @@ TEST_F(CSettingsTest, PasswordAndUserNameWithHighBytesRoundTripThroughPwhex) {
   EXPECT_EQ(g_Qalmo.emailpassword, Cp1252("Mäil\"pw"));
 }
 
-TEST_F(CSettingsTest, RewriteKeepsUnknownKeysAndMakesTheFileOwnerOnly) {
+// A new file is owner-only (line 62 above); a rewritten one keeps the mode its owner gave it.
+TEST_F(CSettingsTest, RewriteKeepsUnknownKeysAndTheFilesMode) {
   WriteFile("Qalmo.ini",
             "; Kommentar\r\n[db]\r\ntype=mssql\r\nclient=sqlite\r\nDateTimeFormat=yyyy\r\n"
             "[eigene]\r\nschluessel=wert\r\n");
@@ -186,7 +170,7 @@ TEST_F(CSettingsTest, RewriteKeepsUnknownKeysAndMakesTheFileOwnerOnly) {
   EXPECT_NE(sText.find("[eigene]\r\nschluessel=wert\r\n"), std::string::npos);
   EXPECT_NE(sText.find("host=neu\r\n"), std::string::npos);
   EXPECT_NE(sText.find("type=MSSQL\r\n"), std::string::npos);
-  EXPECT_EQ(FileMode("Qalmo.ini"), 0600);
+  EXPECT_EQ(FileMode("Qalmo.ini"), 0644);
 }
 
 TEST(SettingsHexText, Table) {
@@ -200,12 +184,25 @@ TEST(SettingsHexText, Table) {
   EXPECT_THROW(GHexToText("4G"), EConvertError);
 }
 
+// A mistyped pwhex costs only the password: reported with the file, the password taken from pw
+// (here the built-in default), every other key read; a rewrite leaves pw and pwhex as they are.
 TEST_F(CSettingsTest, BadPwhexIsReportedAndLeavesTheRemainingKeys) {
-  WriteFile("qalmo.ini", "[db]\r\ntype=MSSQL\r\npwhex=ZZ\r\nhost=h\r\n[qalmo]\r\nemailport=1\r\n");
+  WriteFile(
+      "qalmo.ini",
+      "[db]\r\ntype=MSSQL\r\npwhex=ZZ\r\nhost=h\r\nclient=sqlite\r\n[qalmo]\r\nemailport=1\r\n");
   GLoadSettings();
-  EXPECT_EQ(Messages("Fehler beim Öffnen der Konfigurationsdatei 'Qalmo.ini'"), 1) << MessageList();
-  EXPECT_EQ(g_Qalmo.host, "");
-  EXPECT_EQ(g_Qalmo.emailport, 25);
+  EXPECT_EQ(Messages("Der Schlüssel 'pwhex' im Abschnitt [db] der Konfigurationsdatei '"), 1)
+      << MessageList();
+  EXPECT_EQ(Messages("'ZZ' ist kein gültiger Hexadezimalwert"), 1) << MessageList();
+  EXPECT_EQ(g_Qalmo.host, "h");
+  EXPECT_EQ(g_Qalmo.client, "sqlite");
+  EXPECT_EQ(g_Qalmo.emailport, 1);
+  EXPECT_EQ(g_Qalmo.pw, GDecodeString(GDefaultPassword(), GPasswordKey(), 0));
+  g_Qalmo.host = "neu";
+  GSaveSettings();
+  const std::string sText = FileText("qalmo.ini");
+  EXPECT_NE(sText.find("pwhex=ZZ\r\n"), std::string::npos) << sText;
+  EXPECT_NE(sText.find("host=neu\r\n"), std::string::npos) << sText;
 }
 
 TEST_F(CSettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
@@ -224,6 +221,7 @@ TEST_F(CSettingsTest, LegacyLineFileIsMigratedWithWserverAndQalmodb) {
   aLines[13] = "5";
   for (int i = 1; i <= 39; ++i) sLegacy += std::string(aLines[i] ? aLines[i] : "") + "\r\n";
   WriteFile("qalmo.ini", sLegacy);
+  chmod("qalmo.ini", 0600);
   std::filesystem::create_directory(Dir() + "/_private");
   WriteFile(Dir() + "/_private/wserver.ini", "[db]\r\ntype=oracle\r\nhost=ORCL\r\nuser=wuser\r\n");
   WriteFile("qalmodb.ini", "[DB]\r\nuser=dbuser\r\n");
@@ -296,7 +294,7 @@ TEST_F(CSettingsTest, UnreadableFilesAreReportedAndNeverReplaced) {
        "Lese- und Schreibrecht"},
       {"a directory of that name", [] { std::filesystem::create_directory("qalmo.ini"); },
        [] { return std::string(std::filesystem::is_directory("qalmo.ini") ? "dir" : "?"); },
-       "Lese- und Schreibrecht"},
+       "als gewöhnliche Textdatei ablegen"},
       {"UTF-16", [&] { WriteFile("qalmo.ini", sUtf16); }, [] { return FileText("qalmo.ini"); },
        "UTF-8 speichern"},
   };

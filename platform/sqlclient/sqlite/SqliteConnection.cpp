@@ -1,9 +1,12 @@
 #include "platform/sqlclient/sqlite/SqliteConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -90,10 +93,27 @@ const std::string& Utf8Text(const std::string& s1252, std::string& sBuffer) {
   return sBuffer;
 }
 
-bool IsEmptyFile(const char* pszFileName) {
+enum class TFileKind { Database, Empty, Foreign };
+
+// What an existing file to be opened as a database is, told by its first 16 bytes: SQLite takes
+// a file too short for its header (0 bytes, but also 1) for a new database and writes one into
+// it, and a file that is not regular (a FIFO) is no database either. A name without a file
+// (an in-memory database) counts as a database.
+TFileKind DatabaseFileKind(const char* pszFileName) {
+  static constexpr char SQLITE_HEADER[] = "SQLite format 3";  // with its zero byte: 16 bytes
+  if (pszFileName == nullptr || *pszFileName == '\0') return TFileKind::Database;
+  const int iFd = ::open(pszFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (iFd < 0) return TFileKind::Database;  // SQLite reports what it cannot open itself
   struct stat st;
-  return pszFileName != nullptr && *pszFileName != '\0' && ::stat(pszFileName, &st) == 0 &&
-         S_ISREG(st.st_mode) && st.st_size == 0;
+  char acHeader[sizeof SQLITE_HEADER] = {};
+  ssize_t n = -1;
+  if (::fstat(iFd, &st) == 0 && S_ISREG(st.st_mode)) n = ::pread(iFd, acHeader, sizeof acHeader, 0);
+  ::close(iFd);
+  if (n == 0) return TFileKind::Empty;
+  return n == static_cast<ssize_t>(sizeof acHeader) &&
+                 std::memcmp(acHeader, SQLITE_HEADER, sizeof acHeader) == 0
+             ? TFileKind::Database
+             : TFileKind::Foreign;
 }
 
 }  // namespace
@@ -130,7 +150,10 @@ TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
     throw EDatabaseError(error.Message() + ": " + params.sDatabaseFile, error.NativeCode(),
                          error.SqlState());
   }
-  if (!params.bCreateDatabase && IsEmptyFile(sqlite3_db_filename(m_pDb, "main"))) {
+  // An empty file may become the new database when one is to be created; a file with anything
+  // else in it is never written over.
+  const TFileKind kind = DatabaseFileKind(sqlite3_db_filename(m_pDb, "main"));
+  if (kind == TFileKind::Empty && !params.bCreateDatabase) {
     // SQLite would take an empty file for a new database and make one of it; for a program
     // that expects its tables that is no database, as a missing file is none.
     Close();
@@ -139,6 +162,14 @@ TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
         "database; give the right file or create one with dbinit: " +
             params.sDatabaseFile,
         SQLITE_CANTOPEN, SqliteSqlState(SQLITE_CANTOPEN));
+  }
+  if (kind == TFileKind::Foreign) {
+    Close();
+    throw EDatabaseError(
+        "file is not a database (it does not start with the SQLite header); "
+        "give the right file or create one with dbinit: " +
+            params.sDatabaseFile,
+        SQLITE_NOTADB, SqliteSqlState(SQLITE_NOTADB));
   }
   sqlite3_extended_result_codes(m_pDb, 1);
   sqlite3_busy_timeout(m_pDb, m_iBusyTimeoutMs);

@@ -12,6 +12,7 @@
 #include "log/TranslationLoad.h"
 #include "platform/text/Text.h"
 #include "tests/common/translation/TranslationTestSupport.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -150,6 +151,38 @@ TEST_F(CTranslationFileTest, AFailedCacheWriteLeavesNoShortCache) {
   GLoadLanguage("Qalmo.txt", 0);
   EXPECT_EQ(Entries().size(), 201u);
   EXPECT_EQ(ReadFile("qalmocache0.txt").size(), g_slTranslation.Text().size());
+}
+
+// A start directory that the program's user may not write, with a cache file that it may: the
+// cache is rewritten in place. Before, its temporary file could not be made, the cache stayed
+// stale for ever and every start read the text files again.
+TEST_F(CTranslationFileTest, ACacheInADirectoryWithoutWriteRightIsStillRefreshed) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "runs a child as another user";
+  WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nJa;Jawohl\r\nNein;Niemals\r\n");
+  WriteFile("qalmocache0.txt", "alt=old\r\n");
+  ASSERT_TRUE(GiveToOtherUser(File("qalmocache0.txt")));
+  SetAge("qalmocache0.txt", 200);
+  SetAge("Qalmo.txt", 100);
+  std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(m_sStart, std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  const int iExit = RunInChild(
+      [] {
+        GLoadLanguage("Qalmo.txt", 0);
+        return Entries().size() == 3 ? 0 : 1;
+      },
+      true);
+  EXPECT_EQ(iExit, 0);
+  EXPECT_EQ(ReadFile("qalmocache0.txt"), "SPRACHE0=Deutsch\r\nJa=Jawohl\r\nNein=Niemals\r\n");
+  EXPECT_GT(std::filesystem::last_write_time(File("qalmocache0.txt")),
+            std::filesystem::last_write_time(File("Qalmo.txt")));
+  EXPECT_EQ(OwnerOf(File("qalmocache0.txt")), "65534:65534");
+
+  // and the next start takes it
+  g_slTranslation.Clear();
+  GLoadLanguage("Qalmo.txt", 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SPRACHE0=Deutsch", "Ja=Jawohl", "Nein=Niemals"}));
 }
 
 TEST_F(CTranslationFileTest, CacheWithoutMainFileIsReportedAndLoadsNothing) {

@@ -2,10 +2,13 @@
 // injection armed from the environment.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/errors/Errors.h"
 #include "platform/sqlclient/IsoDateTime.h"
@@ -13,8 +16,14 @@
 #include "platform/sqlclient/sqlite/SqliteTypes.h"
 #include "platform/text/Text.h"
 #include "tests/platform/sqlclient/TestBackends.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
+
+std::string ReadWholeFileOf(const std::string& sFile) {
+  std::ifstream in(sFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TSqlConnectParams Params(const std::string& sFile, int iBusyTimeoutMs = 200) {
   TSqlConnectParams params;
@@ -205,6 +214,53 @@ TEST_F(CSqliteClientTest, OpeningFailsForMissingOrForeignFiles) {
   const std::string sForeign =
       ErrorOf([&] { CreateSqlConnection(Params(m_Dir.Path() + "/notes.txt")); });
   EXPECT_NE(sForeign.find("file is not a database"), std::string::npos) << sForeign;
+}
+
+// Every existing file that does not start with SQLite's header is refused, whatever its size,
+// and left as it is, whether a database may be created or not. SQLite itself takes a file
+// shorter than its header (1 byte) for a new database and writes one into it. A FIFO could
+// keep SQLite waiting for ever: each case runs in a child that is killed when it hangs.
+TEST_F(CSqliteClientTest, EveryFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
+  struct TCase {
+    const char* pszName;
+    std::string sContent;
+  };
+  const TCase aCases[] = {
+      {"1 byte", "x"},
+      {"15 bytes of the header", "SQLite format 3"},
+      {"16 bytes of text", "Keine Datenbank!"},
+      {"100 bytes", std::string(100, 'a')},
+      {"4096 zero bytes", std::string(4096, '\0')},
+  };
+  const std::string sFile = m_Dir.Path() + "/fremd.db";
+  for (const TCase& c : aCases) {
+    for (bool bCreate : {false, true}) {
+      SCOPED_TRACE(std::string(c.pszName) + (bCreate ? ", may create" : ""));
+      std::ofstream(sFile, std::ios::binary | std::ios::trunc) << c.sContent;
+      TSqlConnectParams params = Params(sFile);
+      params.bCreateDatabase = bCreate;
+      const int iExit = RunInChild([&] {
+        const std::string sError =
+            ErrorOf([&] { CreateSqlConnection(params)->Execute("select 1"); });
+        return sError.find("file is not a database") != std::string::npos ? 0 : 1;
+      });
+      EXPECT_EQ(iExit, 0) << "-1: hung, 1: opened";
+      EXPECT_EQ(ReadWholeFileOf(sFile), c.sContent);
+      EXPECT_FALSE(std::filesystem::exists(sFile + "-wal"));
+    }
+  }
+  std::filesystem::remove(sFile);
+  ASSERT_EQ(mkfifo(sFile.c_str(), 0600), 0);
+  TSqlConnectParams params = Params(sFile);
+  params.bCreateDatabase = false;
+  const int iExit = RunInChild(
+      [&] {
+        const std::string sError =
+            ErrorOf([&] { CreateSqlConnection(params)->Execute("select 1"); });
+        return sError.empty() ? 1 : 0;  // SQLite's own "disk I/O error"
+      },
+      false, 20);
+  EXPECT_EQ(iExit, 0) << "a FIFO: -1 hung, 1 opened";
 }
 
 TEST_F(CSqliteClientTest, ClosedConnectionRefusesWork) {
