@@ -4,6 +4,7 @@
 #include <array>
 
 #include "calendar/HolidaySource.h"
+#include "calendar/Holidays.h"
 #include "common/Host.h"
 #include "common/Translation.h"
 #include "config/ConfigTable.h"
