@@ -128,6 +128,7 @@ bool RunMenu(int iMenuKey) {
 }  // namespace
 
 int GDeduDorMain(int iMenuKey) {
+  if (!GConsoleClockUsable()) return CONSOLE_EXIT_CLOCK;
   int iStep = 0;
   int iExitCode = CONSOLE_EXIT_OK;
   try {
@@ -154,5 +155,5 @@ int GDeduDorMain(int iMenuKey) {
   }
   // SysGetDS, SysUrlaubDS and SysTermLadenDS live until the process ends.
   GFreeDataModules();
-  return iExitCode;
+  return GConsoleOutputVerdict(iExitCode);
 }
