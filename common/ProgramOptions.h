@@ -5,6 +5,7 @@
 // program's own arguments stay its own business; this only takes the two standard options
 // off the front of that work and gives one shape to the usage line of a bad command line.
 
+#include <optional>
 #include <string>
 
 // Exit code of a command line that the program cannot use.
@@ -20,10 +21,13 @@ struct TProgramHelp {
 };
 
 // Looks for --help or --version among the arguments in front of a "--" (a "--help" after it is
-// an operand). Prints the answer on standard output and returns true when one was found (help
-// wins over version); the program then ends with exit code 0. Returns false otherwise and
-// prints nothing.
-bool GAnswerStandardOption(int argc, const char* const* argv, const TProgramHelp& help);
+// an operand). Returns the exit code the program ends with when one was found: alone on the
+// command line it is answered on standard output (exit code 0); next to any other argument the
+// command line is a usage error (GUsageError, exit code 2, nothing on standard output), since a
+// script that passes "extra --help" has got its command line wrong and must not read success.
+// Returns nothing, and prints nothing, when neither is there: the program goes on.
+std::optional<int> GAnswerStandardOption(int argc, const char* const* argv,
+                                         const TProgramHelp& help);
 
 // The product's version as the build was given it ("1.0.0").
 const char* GProductVersion();

@@ -130,6 +130,7 @@ bool RunMenu(int iMenuKey) {
 
 int GDeduDorMain(int iMenuKey) {
   GConsoleTestClock();
+  if (!GConsoleClockUsable()) return CONSOLE_EXIT_CLOCK;
   int iStep = 0;
   int iExitCode = CONSOLE_EXIT_OK;
   try {
@@ -156,5 +157,5 @@ int GDeduDorMain(int iMenuKey) {
   }
   // SysGetDS, SysUrlaubDS and SysTermLadenDS live until the process ends.
   GFreeDataModules();
-  return iExitCode;
+  return GConsoleOutputVerdict(iExitCode);
 }

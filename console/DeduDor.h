@@ -6,10 +6,15 @@
 // handlers' error lines and the user name after a failed connection); messages and questions
 // go through GMessageBox, whose terminal view writes to standard error.
 //
-// Exit codes: CONSOLE_EXIT_OK after a normal end (also "no function selected");
-// CONSOLE_EXIT_HANDLED after an error reported by one of the two handlers, and
-// CONSOLE_EXIT_INCOMPLETE (the same value) when the holiday check could not write every row;
-// CONSOLE_EXIT_NO_DATABASE when the database could not be reached. A lost database and an
+// Exit codes: CONSOLE_EXIT_OK after a normal end (also "no function selected").
+// 1 (several names, one value: an error the console has reported, see its text):
+// CONSOLE_EXIT_HANDLED after an error reported by one of the two handlers;
+// CONSOLE_EXIT_INCOMPLETE when the holiday check could not write every row;
+// CONSOLE_EXIT_CLOCK when the system clock lies before 1970 or after 11.04.2262
+// (GConsoleClockUsable: nothing is started); CONSOLE_EXIT_OUTPUT_LOST when the work was done
+// but a text for the terminal could not be written (standard output or error: a reader that
+// has gone, a full device; GConsoleOutputVerdict).
+// 2: CONSOLE_EXIT_NO_DATABASE when the database could not be reached. A lost database and an
 // unresolved deadlock end the process from within the database layer (exit code 2), an
 // exception of another kind leaves the routine after the shut-down.
 
@@ -19,6 +24,8 @@ inline constexpr int CONSOLE_STEPS = 16;
 inline constexpr int CONSOLE_EXIT_OK = 0;
 inline constexpr int CONSOLE_EXIT_HANDLED = 1;
 inline constexpr int CONSOLE_EXIT_INCOMPLETE = 1;
+inline constexpr int CONSOLE_EXIT_OUTPUT_LOST = 1;
+inline constexpr int CONSOLE_EXIT_CLOCK = 1;
 inline constexpr int CONSOLE_EXIT_NO_DATABASE = 2;
 inline constexpr int CONSOLE_EXIT_UNHANDLED = 2;
 

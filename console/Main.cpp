@@ -20,9 +20,12 @@ const TProgramHelp HELP = {
     "               for a key (for schedulers); texts, logs and exit codes stay the same\n",
     "Exit status:\n"
     "  0  normal end, also when no function was chosen\n"
-    "  1  error reported by the console (see Logs/Trosskal.error), a qalmo.ini that exists\n"
-    "     but cannot be read, or holidays that could not be written (read-only database, full\n"
-    "     disk; the count is shown and logged in Logs/DeduDorMessages.log)\n"
+    "  1  an error the console reports, with its text: an error of a start-up step or of the\n"
+    "     menu (see Logs/Trosskal.error), a qalmo.ini that exists but cannot be read, holidays\n"
+    "     that could not be written (read-only database, full disk; the count is shown and\n"
+    "     logged in Logs/DeduDorMessages.log), a system clock before 1970 or after 11.04.2262\n"
+    "     (nothing is started), or a terminal output that could not be written (a reader that\n"
+    "     has gone, a full device: the work is done all the same)\n"
     "  2  database unreachable (also a missing or empty database file), lost or deadlocked,\n"
     "     an unhandled error, or a command line the program cannot use\n"};
 
@@ -37,7 +40,14 @@ const TProgramHelp HELP = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (GAnswerStandardOption(argc, argv, HELP)) return 0;
+  if (!HoldStandardStreams()) {
+    // Closed standard descriptors would be taken by the program's own files.
+    WriteStderr(
+        "DeduDor: /dev/null kann nicht geoeffnet werden; ohne offene Standardkanaele "
+        "laeuft das Programm nicht.\n");
+    return CONSOLE_EXIT_UNHANDLED;
+  }
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
   int iMenuKey = 0;
   if (argc == 3 && std::strcmp(argv[1], "--run") == 0) {
     // The menu's own keys; every other key of the menu means "no function", nothing to run.

@@ -1,7 +1,5 @@
 #include "db/DbConnect.h"
 
-#include <cstdio>
-
 #include "common/Globals.h"
 #include "db/ClientParams.h"
 #include "db/DataModules.h"
@@ -13,6 +11,7 @@
 #include "log/SysLog.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
 
 std::function<void(const std::string&)> g_pfnDbShowException;
@@ -55,8 +54,7 @@ void ShowException(const std::string& sText) {
     g_pfnDbShowException(sText);
     return;
   }
-  std::fputs((ToUtf8(sText) + "\n").c_str(), stderr);
-  std::fflush(stderr);
+  WriteStderr(sText + "\n");
 }
 
 // The program is ending anyway: a log that cannot be written (or a symbolic link another user

@@ -126,6 +126,7 @@ bool CSysLog::BeginTurn(const std::string& sLine) {
   TRetryPolicy policy;
   policy.iAttempts = OPEN_ATTEMPTS;
   policy.iWaitMs = OPEN_WAIT_MS;
+  policy.iBusyAttempts = SYSLOG_BUSY_ATTEMPTS;
   policy.fnOnFailure = [&](int, int iError) {
     if (!g_Qalmo.diagnosemodus) return;
     ReportOsError(iError);

@@ -6,7 +6,12 @@
 // Every write takes the file with an exclusive lock, appends and lets it go again, retrying 10
 // times 10 ms apart while another writer holds it, so several objects, threads and processes can
 // share one file; a writer that cannot get the file within the attempts loses its line (and says
-// so in the error file). The descriptor is kept between writes and the name opened again only
+// so in the error file). Only attempts that find the lock held count: while it is merely busy -
+// the file grows or is rotated between two looks, so other writers have their turns, or the
+// writer holding it is at work (running, or waiting for the CPU of a loaded machine) - the
+// writer waits on, 10 ms apart, and the count starts again (up to SYSLOG_BUSY_ATTEMPTS waits).
+// So many writers at once lose no line to one another, and a lock held for 100 ms by a holder
+// that gets nowhere (stopped, hung, or another program keeping the file) still costs the line. The descriptor is kept between writes and the name opened again only
 // when it no longer points at the kept file (another writer rotated it, or it was removed).
 // Nothing is buffered. The size is examined on every write, under the lock; above 2 MiB the log
 // is renamed to its rotated copy and the line goes to a new file. The log never follows a
@@ -23,6 +28,10 @@
 #include <string_view>
 
 #include "platform/sys/Files.h"
+
+// Waits of one write for a lock that is only busy, 10 ms each (10 s): a bound, so that a writer
+// that never gets its turn among endless others still ends.
+constexpr int SYSLOG_BUSY_ATTEMPTS = 1000;
 
 class TTcpClient;
 class TWinSocketStream;

@@ -1,10 +1,10 @@
 #include "log/TerminalMessageView.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "log/GlobalMessageBox.h"
 #include "log/MessageLines.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
 
@@ -87,10 +87,7 @@ std::string ButtonLabel(const std::string& sCaption) {
   return "[" + sCaption.substr(0, 1) + "]" + sCaption.substr(1);
 }
 
-void WriteUtf8(const std::string& sUtf8) {
-  std::fwrite(sUtf8.data(), 1, sUtf8.size(), stderr);
-  std::fflush(stderr);
-}
+void WriteUtf8(const std::string& sUtf8) { WriteStderrUtf8(sUtf8); }
 
 // The answer, under the box, so that a transcript shows what was chosen.
 std::string AnswerLine(const std::string& sCaption1252) {
@@ -165,18 +162,28 @@ void TTerminalMessageView::ShowModeless(TGlobalMessageBox& box) {
 int TTerminalMessageView::ShowModal(TGlobalMessageBox& box) {
   const int iColumns = GMessageBoxColumns();
   WriteUtf8(GRenderMessageBox(box, iColumns, true));
-  if (!StdinIsTerminal()) {
+  if (!m_fnReadKey && !StdinIsTerminal()) {
     WriteUtf8(AnswerLine("geschlossen"));
     box.EndModal(2);
     return 2;
   }
+  const TKeyReader fnReadKey = m_fnReadKey ? m_fnReadKey : TKeyReader(ReadKeyWithin);
+  // The poll routine runs on the box's timer while the question waits; the timer keeps its
+  // beat from the start of the wait, whatever keys come in between.
+  int64_t iNextTick = TickCountMs() + TGlobalMessageBox::TIMER_INTERVAL;
   for (;;) {
-    // The poll routine runs on the box's timer while the question waits.
-    const int iKey = ReadKeyWithin(TGlobalMessageBox::TIMER_INTERVAL);
-    if (iKey == KEY_TIMEOUT) {
+    const int64_t iNow = TickCountMs();
+    if (iNow >= iNextTick) {
       box.Timer1Timer();
+      iNextTick += TGlobalMessageBox::TIMER_INTERVAL;
+      // A poll routine that ran longer than the interval gets no calls to catch up on, as a
+      // window's timer piles none up: the next one follows a whole interval later.
+      const int64_t iAfter = TickCountMs();
+      if (iNextTick <= iAfter) iNextTick = iAfter + TGlobalMessageBox::TIMER_INTERVAL;
       continue;
     }
+    const int iKey = fnReadKey(static_cast<int>(iNextTick - iNow));
+    if (iKey == KEY_TIMEOUT) continue;
     const int iIndex = box.m_iLogIndex;
     const int iResult = GMessageBoxKeyResult(box, iKey);
     if (iResult != 0) {

@@ -10,8 +10,11 @@
 // the arrow keys step through the messages log. With no terminal on standard input, or at the
 // end of input, the question is answered as closed (2) at once, so a scheduled run never waits.
 // The poll routine of a question runs once before the wait and then every
-// TGlobalMessageBox::TIMER_INTERVAL ms (2000) while no key comes, as the form's timer did.
+// TGlobalMessageBox::TIMER_INTERVAL ms (2000) of the wait, as the form's timer did: counted on
+// TickCountMs from the start of the wait, so keys that answer nothing (browsing, a letter of no
+// button) neither restart nor delay it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,19 @@
 
 class TTerminalMessageView : public TMessageBoxView {
 public:
+  // Reads one key within iTimeoutMs, KEY_TIMEOUT when none came, as ReadKeyWithin does.
+  using TKeyReader = std::function<int(int iTimeoutMs)>;
+
+  // Without a reader the keys come from standard input, and a question waits only when that is
+  // a terminal. A reader given (tests) stands for a terminal.
+  explicit TTerminalMessageView(TKeyReader fnReadKey = {}) : m_fnReadKey(std::move(fnReadKey)) {}
+
   void ShowModeless(TGlobalMessageBox& box) override;
   int ShowModal(TGlobalMessageBox& box) override;
   void ShowPlainMessage(const std::string& sText) override;
+
+private:
+  TKeyReader m_fnReadKey;
 };
 
 // Columns of the box: the terminal's width on standard error (at most 100), else 72.

@@ -20,7 +20,7 @@ const TProgramHelp HELP = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (GAnswerStandardOption(argc, argv, HELP)) return 0;
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
   try {
     return HolidaysRun(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   } catch (const Exception& e) {

@@ -5,9 +5,12 @@
 #include "platform/datetime/DateTimeParts.h"
 #include "platform/errors/Errors.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -45,20 +48,35 @@ std::function<TDateTime()>& Clock() {
   return fnClock;
 }
 
+std::function<int64_t()>& TickClock() {
+  static std::function<int64_t()> fnTicks;
+  return fnTicks;
+}
+
 std::function<void(int)>& Sleeper() {
   static std::function<void(int)> fnSleep;
   return fnSleep;
 }
 
+timespec SystemClock() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return ts;
+}
+
+// Read as the system gives it, in seconds and nanoseconds: a clock of nanoseconds in 64 bits
+// (std::chrono::system_clock) overflows after 11.04.2262, and a reading before 1970 (negative
+// seconds, the nanoseconds still counting forward) needs no arithmetic of its own.
 TDateTime SystemNow() {
-  const auto now = std::chrono::system_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  const std::time_t t = static_cast<std::time_t>(ms.count() / 1000);
+  const timespec ts = SystemClock();
+  const std::time_t t = ts.tv_sec;
   std::tm tmLocal{};
-  localtime_r(&t, &tmLocal);
+  if (localtime_r(&t, &tmLocal) == nullptr)
+    throw EConvertError("Die Uhrzeit des Systems (" + std::to_string(t) +
+                        " s seit 1970) ist kein Datum");
   return EncodeDate(tmLocal.tm_year + 1900, tmLocal.tm_mon + 1, tmLocal.tm_mday) +
          EncodeTime(tmLocal.tm_hour, tmLocal.tm_min, std::min(tmLocal.tm_sec, 59),
-                    static_cast<int>(ms.count() % 1000));
+                    static_cast<int>(ts.tv_nsec / 1000000));
 }
 
 }  // namespace
@@ -191,7 +209,18 @@ TDateTime Now() {
 
 TDateTime Date() { return DateOf(Now()); }
 
+int64_t SystemClockSeconds() { return static_cast<int64_t>(SystemClock().tv_sec); }
+
 void SetClock(std::function<TDateTime()> fnClock) { Clock() = std::move(fnClock); }
+
+int64_t TickCountMs() {
+  if (const auto& fnTicks = TickClock()) return fnTicks();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SetTickClock(std::function<int64_t()> fnTicks) { TickClock() = std::move(fnTicks); }
 
 void SleepMs(int iMilliseconds) {
   if (const auto& fnSleep = Sleeper()) {

@@ -47,6 +47,21 @@ TDateTime Now();
 TDateTime Date();
 // Replaces the clock (tests); an empty function restores the system clock.
 void SetClock(std::function<TDateTime()> fnClock);
+// The system clock itself (never the one SetClock sets), in seconds since 01.01.1970 00:00 UTC,
+// negative before.
+int64_t SystemClockSeconds();
+// The readings of the system clock that the program can work with: from 01.01.1970 00:00:00
+// UTC, where the system's count of seconds starts, to 11.04.2262 23:47:16 UTC, where a count of
+// nanoseconds in 64 bits ends (the clocks of the C++ library count so). A clock outside them is
+// set wrong, and a program had better say so than work with it.
+constexpr int64_t SYSTEM_CLOCK_FIRST = 0;
+constexpr int64_t SYSTEM_CLOCK_LAST = INT64_MAX / 1000000000;
+// Milliseconds of a clock that only moves forward - neither set by the user nor moved by
+// daylight saving time - for intervals such as the message box's timer. Its zero is arbitrary:
+// only differences mean something. SetTickClock replaces it (tests); an empty function
+// restores it.
+int64_t TickCountMs();
+void SetTickClock(std::function<int64_t()> fnTicks);
 // Every pause of the program (the waits between retries of a locked file or a deadlocked
 // statement) goes through SleepMs, so that tests, as with the clock, can count the waits or
 // act in them instead of sleeping. SetSleep replaces the sleep; an empty function restores it.

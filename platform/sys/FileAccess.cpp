@@ -155,9 +155,11 @@ bool WriteAll(int iFd, std::string_view sData) {
 }
 
 bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bStop)>& fnAttempt,
-                 int* piLastError) {
+                 int* piLastError, const std::function<bool()>& fnOnlyBusy) {
   int iErr = 0;
-  for (int iAttempt = 1; iAttempt <= policy.iAttempts; ++iAttempt) {
+  int iFailed = 0;
+  int iBusy = 0;
+  while (policy.iAttempts > 0) {
     bool bStop = false;
     if (fnAttempt(bStop)) {
       if (piLastError) *piLastError = 0;
@@ -165,8 +167,17 @@ bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bSto
     }
     iErr = errno;
     if (bStop) break;
-    if (policy.fnOnFailure) policy.fnOnFailure(iAttempt, iErr);
-    if (iAttempt < policy.iAttempts) SleepMs(policy.iWaitMs);
+    if (iErr == EWOULDBLOCK && fnOnlyBusy && iBusy < policy.iBusyAttempts && fnOnlyBusy()) {
+      // Waiting in a queue that moves is not failing: the count starts again.
+      ++iBusy;
+      iFailed = 0;
+      SleepMs(policy.iWaitMs);
+      continue;
+    }
+    ++iFailed;
+    if (policy.fnOnFailure) policy.fnOnFailure(iFailed, iErr);
+    if (iFailed >= policy.iAttempts) break;
+    SleepMs(policy.iWaitMs);
   }
   if (piLastError) *piLastError = iErr;
   return false;

@@ -132,6 +132,15 @@ struct TRetryPolicy {
   int iAttempts = 10;
   int iWaitMs = 10;
   std::function<void(int iAttempt, int iError)> fnOnFailure;
+  // For a file that many writers append to in turn (TSharedFile): an attempt that finds the lock
+  // taken while the file has grown or been replaced since the last look, or while the process
+  // that holds it is at work (running or waiting for the CPU or the disk), finds it only busy,
+  // not held. Such an attempt is no failure (no fnOnFailure), and the failures counted so far
+  // start again from none: only iAttempts attempts in a row that find the lock held by a holder
+  // who gets nowhere (stopped, asleep, another program keeping the file) give up. At most
+  // iBusyAttempts of them, so that a writer that never gets its turn still ends; 0: every
+  // attempt counts.
+  int iBusyAttempts = 0;
   // The name is already the one on disk (ResolveFileName): a writer that opens the same file
   // again and again skips the case-insensitive lookup.
   bool bNameResolved = false;
@@ -191,7 +200,8 @@ public:
   const std::string& FileName() const { return m_sName; }
 
   // Begins a turn, with the attempts and waits of the policy (a held lock or a failed open is a
-  // failed attempt; no wait after the last). false when every attempt failed: *piLastError holds
+  // failed attempt, a busy lock one while the policy's iBusyAttempts last; no wait after the
+  // last). false when every attempt failed: *piLastError holds
   // the errno of the last one (EWOULDBLOCK for a held lock). A link of another user ends the
   // attempts at once with *pbForeignLink set (OpenOwnLinksOnly), and so does an entry that is
   // no regular file (*piLastError OS_ERROR_NOT_REGULAR).

@@ -9,10 +9,15 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cerrno>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,62 @@ unsigned ForkGeneration() {
   static const bool s_bCounting = ::pthread_atfork(nullptr, nullptr, CountFork) == 0;
   (void)s_bCounting;
   return g_iForkGeneration.load(std::memory_order_relaxed);
+}
+
+// What a writer's turn changes about a file: its identity when it is replaced, its size when a
+// line is appended. A missing file has the stamp of none.
+struct TFileStamp {
+  uint64_t iDev = 0;
+  uint64_t iIno = 0;
+  int64_t iSize = -1;
+  bool operator!=(const TFileStamp& other) const {
+    return iDev != other.iDev || iIno != other.iIno || iSize != other.iSize;
+  }
+};
+
+TFileStamp StampOf(const std::string& sName) {
+  struct stat st;
+  if (::stat(sName.c_str(), &st) != 0) return {};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          static_cast<int64_t>(st.st_size)};
+}
+
+// The process that holds the flock lock on the file (iDev, iIno), as the kernel lists it in
+// /proc/locks ("1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", waiters marked
+// "->"); 0 when none is listed or the list cannot be read.
+pid_t FlockHolder(uint64_t iDev, uint64_t iIno) {
+  std::ifstream locks("/proc/locks");
+  std::string sLine;
+  while (std::getline(locks, sLine)) {
+    std::istringstream in(sLine);
+    std::string sNumber, sKind, sMode, sAccess, sFile;
+    long iPid = 0;
+    if (!(in >> sNumber >> sKind) || sKind != "FLOCK") continue;
+    if (!(in >> sMode >> sAccess >> iPid >> sFile)) continue;
+    unsigned iMajor = 0, iMinor = 0;
+    unsigned long long iInode = 0;
+    if (std::sscanf(sFile.c_str(), "%x:%x:%llu", &iMajor, &iMinor, &iInode) != 3) continue;
+    if (iInode == iIno && ::makedev(iMajor, iMinor) == iDev) return static_cast<pid_t>(iPid);
+  }
+  return 0;
+}
+
+// Whether another process holds the lock and is at work: running, waiting for the CPU or for
+// its disk ("R", "D" in /proc/<pid>/stat). A writer kept from the CPU by a loaded machine will
+// let the lock go; one that is stopped, asleep or a program that keeps the file to itself will
+// not. A holder that is this very process (another of its descriptors) cannot let go while
+// this one waits; the kernel may list no holder (another pid namespace): both count as held.
+bool HolderAtWork(uint64_t iDev, uint64_t iIno) {
+  const pid_t pid = FlockHolder(iDev, iIno);
+  if (pid <= 0 || pid == ::getpid()) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string sStat;
+  std::getline(stat, sStat);
+  // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses, the last ')' ends it
+  const size_t iClose = sStat.rfind(')');
+  if (iClose == std::string::npos || iClose + 2 >= sStat.size()) return false;
+  const char cState = sStat[iClose + 2];
+  return cState == 'R' || cState == 'D';
 }
 
 }  // namespace
@@ -69,16 +130,26 @@ int TSharedFile::TryLock(bool* pbForeignLink) {
 }
 
 bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbForeignLink) {
+  if (m_bLocked) return true;
   bool bForeignLink = false;
-  const bool bLocked = m_bLocked || RunAttempts(
-                                        policy,
-                                        [&](bool& bStop) {
-                                          if (TryLock(&bForeignLink) == 0) return true;
-                                          // waiting would change neither
-                                          bStop = bForeignLink || errno == OS_ERROR_NOT_REGULAR;
-                                          return false;
-                                        },
-                                        piLastError);
+  // A lock is only busy, not held, while it moves on - every turn of another writer appends to
+  // the file, or replaces it when it rotates - or while its holder is at work on its turn.
+  TFileStamp lastSeen = StampOf(m_sName);
+  const bool bLocked = RunAttempts(
+      policy,
+      [&](bool& bStop) {
+        if (TryLock(&bForeignLink) == 0) return true;
+        // waiting would change neither
+        bStop = bForeignLink || errno == OS_ERROR_NOT_REGULAR;
+        return false;
+      },
+      piLastError,
+      [&] {
+        const TFileStamp seen = StampOf(m_sName);
+        const bool bChanged = seen != lastSeen;
+        lastSeen = seen;
+        return bChanged || (m_iFd >= 0 && HolderAtWork(m_iDev, m_iIno));
+      });
   if (pbForeignLink) *pbForeignLink = bForeignLink;
   return bLocked;
 }

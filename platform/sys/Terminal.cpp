@@ -4,6 +4,7 @@
 
 #include "platform/text/Text.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -233,8 +234,7 @@ bool ReadLineFrom(int iFd, std::string& sLine, bool bEcho) {
     if (!bEcho && mode.Active()) {
       mode.Restore();
       // the Enter that ended the line was not echoed either
-      std::fputs("\n", stderr);
-      std::fflush(stderr);
+      WriteStderrUtf8("\n");
     }
   }
   sLine = Cp1252(sUtf8);
@@ -257,14 +257,43 @@ int TerminalWidth() {
   return 80;
 }
 
-void WriteStderr(const std::string& s1252) {
-  const std::string s = ToUtf8(s1252);
-  std::fwrite(s.data(), 1, s.size(), stderr);
-  std::fflush(stderr);
+namespace {
+
+int g_iStdoutError = 0;
+int g_iStderrError = 0;
+
+void WriteStream(std::FILE* pStream, const std::string& sUtf8, int& iFirstError) {
+  errno = 0;
+  const bool bWritten = std::fwrite(sUtf8.data(), 1, sUtf8.size(), pStream) == sUtf8.size();
+  // fflush reports what the buffer could not write; a stream with its error flag set stays
+  // failed, and the flag is cleared so that each later write is tried (and judged) anew.
+  if ((std::fflush(pStream) != 0 || !bWritten || std::ferror(pStream)) && iFirstError == 0)
+    iFirstError = errno != 0 ? errno : EIO;
+  std::clearerr(pStream);
 }
 
-void WriteStdout(const std::string& s1252) {
-  const std::string s = ToUtf8(s1252);
-  std::fwrite(s.data(), 1, s.size(), stdout);
-  std::fflush(stdout);
+}  // namespace
+
+void WriteStderr(const std::string& s1252) { WriteStderrUtf8(ToUtf8(s1252)); }
+
+void WriteStdout(const std::string& s1252) { WriteStream(stdout, ToUtf8(s1252), g_iStdoutError); }
+
+void WriteStderrUtf8(const std::string& sUtf8) { WriteStream(stderr, sUtf8, g_iStderrError); }
+
+int StdoutWriteError() { return g_iStdoutError; }
+int StderrWriteError() { return g_iStderrError; }
+
+bool HoldStandardStreams() {
+  bool bHeld = true;
+  for (int iFd = STDIN_FILENO; iFd <= STDERR_FILENO; ++iFd) {
+    if (::fcntl(iFd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is iFd itself: the lower ones are open by now.
+    const int iNull = ::open("/dev/null", iFd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (iNull != iFd) {
+      bHeld = false;
+      if (iNull >= 0) ::close(iNull);
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  return bHeld;
 }

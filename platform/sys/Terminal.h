@@ -56,6 +56,23 @@ bool StderrIsTerminal();
 int TerminalWidth();
 
 // Writes text to standard error / standard output, converted from Windows-1252 to UTF-8,
-// and flushes. Failures (closed stream) are ignored: output is best effort.
+// and flushes. A failing write (a reader that has gone, a full device) neither raises nor
+// stops the program: the work goes on, and the first failure is kept for the end of the run
+// (StdoutWriteError, StderrWriteError).
 void WriteStderr(const std::string& s1252);
 void WriteStdout(const std::string& s1252);
+// The same for text that is UTF-8 already (the message box draws its frame in UTF-8).
+void WriteStderrUtf8(const std::string& sUtf8);
+
+// The errno of the first write to standard output / standard error that failed since the
+// program started; 0 while every write succeeded.
+int StdoutWriteError();
+int StderrWriteError();
+
+// Called first thing in main. Descriptors 0, 1 and 2 that a caller left closed (a shell's
+// ">&-") are opened on /dev/null: otherwise the first file the program opens (a log) would
+// take the number, and the console's text would land in it. And a write to a pipe whose
+// reader has gone fails with EPIPE (SIGPIPE ignored) instead of ending the process, so that
+// an output nobody reads any more cannot stop the work half done. Returns false when a closed
+// descriptor could not be filled (no /dev/null); the program had better not go on then.
+bool HoldStandardStreams();

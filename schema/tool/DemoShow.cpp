@@ -225,7 +225,7 @@ int Usage() { return GUsageError(HELP, ""); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (GAnswerStandardOption(argc, argv, HELP)) return 0;
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
   const std::vector<std::string> aArgs(argv + 1, argv + argc);
   try {
     if (!aArgs.empty() && aArgs[0] == "--total") {

@@ -3,6 +3,8 @@
 
 #include "tests/console/ConsoleFixture.h"
 
+#include <filesystem>
+
 #include "common/ProgramOptions.h"
 #include "platform/datetime/DateTime.h"
 
@@ -58,16 +60,12 @@ TEST_F(CConsoleOptionsTest, CommandLinesItCannotUseGiveTheUsageAndExitCode2) {
 TEST_F(CConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
   for (const char* pszProgram : {"dedudor", "dbinit", "demoshow", "holidays"}) {
     const std::string sProgram = pszProgram;
-    // Anywhere before "--", also after the program's own arguments.
-    for (const std::vector<std::string>& aArgs :
-         std::vector<std::vector<std::string>>{{"--help"}, {"x.db", "--help", "--version"}}) {
-      const TRunResult help = RunProgram(BinPath(sProgram), aArgs, m_pDir->Path(), "");
-      EXPECT_EQ(help.iExitCode, 0) << sProgram;
-      EXPECT_EQ(help.sStdout.rfind("Usage: " + sProgram + " ", 0), 0u) << help.sStdout;
-      EXPECT_NE(help.sStdout.find("\n  --version    show the version and end\n"), std::string::npos)
-          << sProgram;
-      EXPECT_EQ(help.sStderr, "") << sProgram;
-    }
+    const TRunResult help = RunProgram(BinPath(sProgram), {"--help"}, m_pDir->Path(), "");
+    EXPECT_EQ(help.iExitCode, 0) << sProgram;
+    EXPECT_EQ(help.sStdout.rfind("Usage: " + sProgram + " ", 0), 0u) << help.sStdout;
+    EXPECT_NE(help.sStdout.find("\n  --version    show the version and end\n"), std::string::npos)
+        << sProgram;
+    EXPECT_EQ(help.sStderr, "") << sProgram;
     const TRunResult version = RunProgram(BinPath(sProgram), {"--version"}, m_pDir->Path(), "");
     EXPECT_EQ(version.iExitCode, 0) << sProgram;
     EXPECT_EQ(version.sStdout, sProgram + " (Velqor) " + GProductVersion() + "\n");
@@ -76,6 +74,31 @@ TEST_F(CConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
   const TRunResult operand = RunProgram(BinPath("dbinit"), {"--", "--help"}, m_pDir->Path(), "");
   EXPECT_EQ(operand.iExitCode, 2);
   EXPECT_EQ(operand.sStdout, "");
+}
+
+// --help and --version stand alone: next to any other argument, before or after, the command
+// line is wrong, and a script must not read it as success.
+TEST_F(CConsoleOptionsTest, HelpOrVersionNextToAnotherArgumentIsAUsageError) {
+  const std::vector<std::vector<std::string>> aCases = {
+      {"extra", "--help"},   {"--help", "extra"},
+      {"--version", "x.db"}, {"x.db", "--help", "--version"},
+      {"--help", "--help"},  {"--run", "f", "--version"},
+      {"--help", "--", "x"}};
+  for (const char* pszProgram : {"dedudor", "dbinit", "demoshow", "holidays"}) {
+    const std::string sProgram = pszProgram;
+    for (const std::vector<std::string>& aArgs : aCases) {
+      std::string sName = sProgram;
+      for (const std::string& sArg : aArgs) sName += " " + sArg;
+      const TRunResult run = RunProgram(BinPath(sProgram), aArgs, m_pDir->Path(), "f");
+      EXPECT_EQ(run.iExitCode, 2) << sName;
+      EXPECT_EQ(run.sStdout, "") << sName;
+      EXPECT_NE(run.sStderr.find("usage: " + sProgram + " "), std::string::npos)
+          << sName << run.sStderr;
+    }
+  }
+  // dedudor did no work: the console would have filled the calendar with key f.
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
+  EXPECT_FALSE(std::filesystem::exists(Path("Logs"))) << "the console did not start";
 }
 
 }  // namespace

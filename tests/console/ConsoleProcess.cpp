@@ -33,6 +33,17 @@ TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string
                   iTimeLimitSeconds);
 }
 
+TRunResult RunProgramWith(const std::function<void()>& fnInChild, const std::string& sProgram,
+                          const std::vector<std::string>& aArgs, const std::string& sDir,
+                          const std::string& sInput, const TEnvironment& env) {
+  return RunPiped(
+      [&]() -> int {
+        fnInChild();
+        ExecProgram(sProgram, aArgs, sDir, env);
+      },
+      sInput);
+}
+
 CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
                      const TEnvironment& env) {
   return CPtyChild([&]() -> int { ExecProgram(sProgram, {}, sDir, env); }, 100);

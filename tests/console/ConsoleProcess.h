@@ -4,6 +4,7 @@
 // pty, for single keys). A child that does not end within its time limit is killed, so a
 // hanging program fails its test instead of blocking the suite.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,12 @@ TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string
                       const std::string& sDir, const std::string& sInput,
                       const TEnvironment& env = {}, bool bNoInput = false,
                       int iTimeLimitSeconds = 120);
+
+// As RunProgram, with fnInChild run in the child right before the program starts, to close or
+// replace its standard descriptors as a shell's "<&-", ">&-" or ">/dev/full" would.
+TRunResult RunProgramWith(const std::function<void()>& fnInChild, const std::string& sProgram,
+                          const std::vector<std::string>& aArgs, const std::string& sDir,
+                          const std::string& sInput, const TEnvironment& env = {});
 
 // The program at a terminal of 100 columns: its standard input, output and error are the pty.
 CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,

@@ -63,6 +63,7 @@ void GResetProcessState() {
   g_iHourSecondsMode = 0;
 
   SetClock({});
+  SetTickClock({});
   SetSleep({});
   SetSqlFailAfter(-1);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "log/MessageBox.h"
 #include "log/MessageBoxView.h"
 #include "log/TerminalMessageView.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
 #include "tests/log/messages/MessageTestSupport.h"
@@ -203,6 +206,72 @@ TEST_F(CTerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
   child.Send("J");
   EXPECT_EQ(child.Wait(), 6) << child.Rest();
   EXPECT_GE(LeadingInt(child.Result()), 3);
+}
+
+// Keys at set times of a tick clock that only they move: a read with a time limit jumps the
+// clock to the next key, or by the whole limit when no key comes within it. So a wait of
+// seconds takes none.
+class CScriptedKeys {
+public:
+  explicit CScriptedKeys(std::vector<std::pair<int64_t, int>> keys) : m_Keys(std::move(keys)) {}
+  int Read(int iTimeoutMs) {
+    if (m_iNext < m_Keys.size() && m_Keys[m_iNext].first <= m_iNow + iTimeoutMs) {
+      m_iNow = std::max(m_iNow, m_Keys[m_iNext].first);
+      return m_Keys[m_iNext++].second;
+    }
+    m_iNow += iTimeoutMs;
+    return KEY_TIMEOUT;
+  }
+  int64_t m_iNow = 0;
+
+private:
+  std::vector<std::pair<int64_t, int>> m_Keys;
+  size_t m_iNext = 0;
+};
+
+// The poll routine keeps the box's beat of 2000 ms from the start of the wait, whatever keys
+// come in between: keys that answer nothing (a letter of no button, an arrow without a log, an
+// unknown sequence) must not push it back.
+TEST_F(CTerminalViewProcessTest, PollRoutineKeepsItsBeatWhateverKeysCome) {
+  struct TCase {
+    const char* pszName;
+    std::vector<std::pair<int64_t, int>> keys;  // the last one answers
+    int iPollMs;                                // how long the poll routine itself takes
+    std::string sTicks;                         // when the poll routine ran
+  };
+  std::vector<std::pair<int64_t, int>> busyKeys;
+  for (int64_t iAt = 500; iAt < 9000; iAt += 500)
+    busyKeys.push_back({iAt, iAt % 1000 == 0 ? KEY_UNKNOWN : 'x'});
+  busyKeys.push_back({9000, 'j'});
+  const std::vector<TCase> cases = {
+      {"no key until the answer", {{9000, 'j'}}, 0, "0 2000 4000 6000 8000"},
+      {"a key every 500 ms", busyKeys, 0, "0 2000 4000 6000 8000"},
+      {"arrows at the ends of the log",
+       {{1900, KEY_UP}, {3900, KEY_DOWN}, {4100, 'n'}},
+       0,
+       "0 2000 4000"},
+      // A routine longer than the interval: no calls piled up to catch up on.
+      {"a slow poll routine", {{12000, 'j'}}, 2500, "0 4500 9000"},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult run = RunPiped(
+        Console([&c] {
+          auto pKeys = std::make_shared<CScriptedKeys>(c.keys);
+          SetTickClock([pKeys] { return pKeys->m_iNow; });
+          GSetMessageBoxView(std::make_unique<TTerminalMessageView>(
+              [pKeys](int iTimeoutMs) { return pKeys->Read(iTimeoutMs); }));
+          std::string sTicks;
+          const int iResult = GMessageBox("Weiter?", 0x24, "", "", 0, 0, [&](TGlobalMessageBox&) {
+            sTicks += (sTicks.empty() ? "" : " ") + std::to_string(pKeys->m_iNow);
+            pKeys->m_iNow += c.iPollMs;
+          });
+          WriteChildResult(sTicks);
+          return iResult;
+        }),
+        "");
+    EXPECT_EQ(run.sResult, c.sTicks) << c.pszName;
+    EXPECT_EQ(run.iExitCode, c.keys.back().second == 'n' ? 7 : 6) << c.pszName << run.sStderr;
+  }
 }
 
 // A key read with a time limit: nothing consumed when the time runs out, the key afterwards.

@@ -26,19 +26,36 @@ std::string OpenFailure(const std::string& sFile, const std::string& sLine) {
 }  // namespace
 
 // The lock is held by another open file description, exactly as another process would hold it.
+// A holder that appends while it holds stands for other writers passing the lock on among
+// themselves: the lock is busy, not held, and waiting for it costs no attempt.
 TEST_F(CSysLogLockTest, RetryWindowAgainstHeldLock) {
+  constexpr int ALWAYS = 1 << 30;
   struct TCase {
     bool bDiagnose;
+    int iGrowWaits;          // the holder appends a line in each of the first waits
     int iReleaseAfterWaits;  // 0: never released
     bool bWritten;
     int iFailureTexts;
     size_t iReports;  // OS error texts shown through the message box
+    int iWaits;
   };
-  for (const TCase& c :
-       std::vector<TCase>{{false, 0, false, 1, 1},   // lost; one text at the end
-                          {true, 0, false, 11, 11},  // once per attempt and once at the end
-                          {false, 3, true, 0, 0},    // got the file on the 4th attempt
-                          {true, 3, true, 3, 3}}) {
+  const int iBusy = SYSLOG_BUSY_ATTEMPTS;
+  for (const TCase& c : std::vector<TCase>{
+           {false, 0, 0, false, 1, 1, 9},    // lost; one text at the end
+           {true, 0, 0, false, 11, 11, 9},   // once per attempt and once at the end
+           {false, 0, 3, true, 0, 0, 3},     // got the file on the 4th attempt
+           {true, 0, 3, true, 3, 3, 3},      //
+           {false, 50, 50, true, 0, 0, 50},  // busy for 50 waits: no line lost
+           // Only the first attempt, before anything moved, failed; its text says so.
+           {true, 50, 50, true, 1, 1, 50},
+           // Busy for 20 waits, then held: 10 attempts in a row that find it held.
+           {false, 20, 0, false, 1, 1, 30},
+           {true, 20, 0, false, 12, 12, 30},
+           // Busy without end: the writer still ends, after the bound and 10 attempts more.
+           {false, ALWAYS, 0, false, 1, 1, iBusy + 10}}) {
+    const std::string sCase = "grow " + std::to_string(c.iGrowWaits) + " release " +
+                              std::to_string(c.iReleaseAfterWaits) + " diagnose " +
+                              std::to_string(c.bDiagnose);
     fs::remove_all(m_Dir / "Logs");
     m_Shown.aShown.clear();
     g_Qalmo.diagnosemodus = c.bDiagnose;
@@ -50,16 +67,20 @@ TEST_F(CSysLogLockTest, RetryWindowAgainstHeldLock) {
     int iWaits = 0;
     SetSleep([&](int iMilliseconds) {
       EXPECT_EQ(iMilliseconds, 10);
-      if (++iWaits == c.iReleaseAfterWaits) holder.Close();
+      ++iWaits;
+      if (iWaits <= c.iGrowWaits) holder.Append("andere Zeile\r\n");
+      if (iWaits == c.iReleaseAfterWaits) holder.Close();
     });
     const std::string sLine = log.Write("eins");
     SetSleep(nullptr);
     holder.Close();
-    EXPECT_EQ(iWaits, c.bWritten ? c.iReleaseAfterWaits : 9) << "10 attempts, a wait between two";
-    EXPECT_EQ(ReadAll(log.FileName()), c.bWritten ? sLine + "\r\n" : "");
+    EXPECT_EQ(iWaits, c.iWaits) << sCase;
+    const std::string sLog = ReadAll(log.FileName());
+    EXPECT_EQ(Count(sLog, sLine + "\r\n"), c.bWritten ? 1 : 0) << sCase;
     const std::string sError = ReadAll(log.FileName() + ".error");
-    EXPECT_EQ(Count(sError, OpenFailure(log.FileName(), sLine)), c.iFailureTexts) << sError;
-    ASSERT_EQ(m_Shown.BoxTexts().size(), c.iReports);
+    EXPECT_EQ(Count(sError, OpenFailure(log.FileName(), sLine)), c.iFailureTexts)
+        << sCase << sError;
+    ASSERT_EQ(m_Shown.BoxTexts().size(), c.iReports) << sCase;
     for (const std::string& sShown : m_Shown.BoxTexts())  // the system's text and which file
       EXPECT_EQ(sShown, "Windows-Fehlermeldung: " + OsErrorText(EWOULDBLOCK) +
                             ", Datei: " + log.FileName());

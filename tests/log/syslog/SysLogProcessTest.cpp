@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -17,6 +19,7 @@
 
 #include "common/Globals.h"
 #include "log/SysLog.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
 #include "tests/log/syslog/SysLogTestSupport.h"
@@ -79,11 +82,46 @@ int RunDenied(char** argv) {
   return 0;
 }
 
+// --syslog-busy-writer <start dir> <id> <lines>: waits until standard input ends (so that all
+// writers begin together), then writes its lines one after another with the real clock and
+// the real retry policy, as a program does.
+int RunBusyWriter(char** argv) {
+  g_sStartDir = argv[2];
+  const int iId = std::stoi(argv[3]);
+  const int iLines = std::stoi(argv[4]);
+  char c;
+  while (read(STDIN_FILENO, &c, 1) > 0) {}
+  CSysLog log("busy.log", "W" + std::to_string(iId));
+  for (int i = 0; i < iLines; ++i) log.Write("Zeile " + std::to_string(i));
+  return 0;
+}
+
+// --syslog-holder <file> <how>: takes the lock of the file, says so with one byte on standard
+// output and then keeps it - "stop": stopped by SIGSTOP; "sleep": asleep until standard input
+// ends; "work": running until <file>.release exists.
+int RunHolder(char** argv) {
+  const std::string sFile = argv[2];
+  const std::string sHow = argv[3];
+  TRetryPolicy once;
+  once.iAttempts = 1;
+  TExclusiveFile holder = OpenExclusive(sFile, once);
+  if (!holder.IsOpen() || write(STDOUT_FILENO, "r", 1) != 1) return 5;
+  if (sHow == "stop") raise(SIGSTOP);
+  char c;
+  if (sHow == "sleep")
+    while (read(STDIN_FILENO, &c, 1) > 0) {}
+  if (sHow == "work")
+    while (!fs::exists(sFile + ".release")) {}
+  return 0;
+}
+
 }  // namespace
 
 int SysLogChildMain(int argc, char** argv) {
   const std::string sWhat = argv[1];
   if (sWhat == "--syslog-writer" && argc == 6) return RunWriter(argv);
+  if (sWhat == "--syslog-busy-writer" && argc == 5) return RunBusyWriter(argv);
+  if (sWhat == "--syslog-holder" && argc == 4) return RunHolder(argv);
   if (sWhat == "--syslog-starter" && argc == 4) return RunStarter(argv);
   if (sWhat == "--syslog-denied" && argc == 3) return RunDenied(argv);
   return 100;
@@ -136,6 +174,82 @@ TEST_F(CSysLogProcessTest, WritersShareOneLogAcrossRotations) {
   for (uintmax_t iSize : viCopySizes) {
     EXPECT_GT(iSize, uintmax_t(ROTATION_SIZE));
     EXPECT_LE(iSize, uintmax_t(ROTATION_SIZE) + iLongest);
+  }
+}
+
+// Many programs write one log at the same moment, at the real policy (10 attempts, 10 ms
+// apart): the lock is busy all the time, but it moves on, so no line may leave the log for the
+// error file - every line of every writer is in the log, once.
+TEST_F(CSysLogProcessTest, ManyWritersAtOnceLoseNoLineToABusyLock) {
+  constexpr int WRITERS = 32;
+  constexpr int LINES = 200;
+  fs::create_directories(m_Dir / "Logs");
+  int aiGo[2];
+  ASSERT_EQ(pipe2(aiGo, O_CLOEXEC), 0);
+  std::vector<pid_t> vPids;
+  for (int iId = 0; iId < WRITERS; ++iId)
+    vPids.push_back(SpawnSelf(
+        {"--syslog-busy-writer", m_Dir.string(), std::to_string(iId), std::to_string(LINES)},
+        aiGo[0]));
+  close(aiGo[0]);
+  close(aiGo[1]);  // all of them begin now
+  for (pid_t pid : vPids) EXPECT_EQ(WaitExitCode(pid), 0);
+
+  const std::string sError = ReadAll(m_Dir / "Logs/busy.log.error");
+  EXPECT_EQ(Count(sError, "\r\n"), 0) << "lines diverted to the error file:\n"
+                                      << sError.substr(0, 2000);
+  const std::regex line(R"(W(\d+) \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3} Zeile (\d+)\r)");
+  std::set<std::pair<int, int>> seen;
+  std::istringstream in(ReadAll(m_Dir / "Logs/busy.log"));
+  std::string sRow;
+  while (std::getline(in, sRow)) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(sRow, m, line)) << "torn row: " << sRow;
+    EXPECT_TRUE(seen.insert({std::stoi(m[1]), std::stoi(m[2])}).second) << "twice: " << sRow;
+  }
+  EXPECT_EQ(seen.size(), size_t(WRITERS * LINES));
+}
+
+// Another process holds the lock: at the real policy a holder that gets nowhere - stopped or
+// asleep - costs the line after 10 attempts, but one at work (running, however long) only makes
+// the writer wait. The writer waits for real; the work ends only after 20 waits, twice the
+// attempts that a held lock is given.
+TEST_F(CSysLogProcessTest, OnlyAHolderThatGetsNowhereCostsTheLine) {
+  struct TCase {
+    const char* pszHow;
+    bool bWritten;
+  };
+  for (const TCase& c : std::vector<TCase>{{"stop", false}, {"sleep", false}, {"work", true}}) {
+    fs::remove_all(m_Dir / "Logs");
+    CSysLog log("held.log", "P");
+    int aiIn[2], aiOut[2];
+    ASSERT_EQ(pipe2(aiIn, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(aiOut, O_CLOEXEC), 0);
+    const pid_t pid = SpawnSelf({"--syslog-holder", log.FileName(), c.pszHow}, aiIn[0], aiOut[1]);
+    close(aiIn[0]);
+    close(aiOut[1]);
+    char cReady = 0;
+    ASSERT_EQ(read(aiOut[0], &cReady, 1), 1) << c.pszHow;
+    close(aiOut[0]);
+    int iStatus = 0;
+    if (std::string(c.pszHow) == "stop") ASSERT_EQ(waitpid(pid, &iStatus, WUNTRACED), pid);
+    int iWaits = 0;
+    SetSleep([&](int iMilliseconds) {
+      if (++iWaits == 20) WriteAll(log.FileName() + ".release", "");
+      std::this_thread::sleep_for(std::chrono::milliseconds(iMilliseconds));
+    });
+    const std::string sLine = log.Write("eins");
+    SetSleep(nullptr);
+    close(aiIn[1]);
+    kill(pid, SIGKILL);
+    WaitExitCode(pid);
+    EXPECT_EQ(ReadAll(log.FileName()), c.bWritten ? sLine + "\r\n" : "") << c.pszHow;
+    EXPECT_EQ(Count(ReadAll(log.FileName() + ".error"), "\r\n"), c.bWritten ? 0 : 1) << c.pszHow;
+    if (c.bWritten) {
+      EXPECT_GE(iWaits, 20) << c.pszHow;
+    } else {
+      EXPECT_EQ(iWaits, 9) << c.pszHow;
+    }
   }
 }
 
