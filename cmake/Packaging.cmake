@@ -64,7 +64,8 @@ add_custom_target(velqor_docs ALL DEPENDS ${aGeneratedDocs})
 
 install(TARGETS dedudor dbinit demoshow holidays
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT console)
-install(FILES schema/sqlite.sql schema/mssql.sql schema/oracle.sql schema/demo-data.sql
+install(FILES schema/sqlite.sql schema/mssql.sql schema/oracle.sql schema/postgres.sql
+              schema/demo-data.sql
         DESTINATION "${CMAKE_INSTALL_DATADIR}/velqor/schema" COMPONENT console)
 install(FILES README.md "${VELQOR_PACKAGING_DIR}/copyright"
               "${PROJECT_BINARY_DIR}/packaging/changelog.gz"

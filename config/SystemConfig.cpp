@@ -12,6 +12,7 @@
 #include "config/KontoArten.h"
 #include "config/SystemConfigCatalogue.h"
 #include "db/DataModules.h"
+#include "db/DbConnect.h"
 #include "db/SharedTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
@@ -217,6 +218,9 @@ void ReadOptionsToPasswords() {
 
 void ReadDatabaseName() {
   if (iConfDatabaseType != 2 && iConfDatabaseType != 0) return;
+  // A data source of type MSSQLODBC may lead to another server, which has no DB_NAME(); its
+  // names are never qualified, so the name stays empty there.
+  if (!GDbSpeaksSqlServer()) return;
   TQRNkbmMemTable& q = GQalmoDiverse();
   GWithSharedTable(q, "select DB_NAME() AS DBNAME", false, false, [&] {
     if (!q.IsEmpty()) g_sDbName = q.FieldByName("DBNAME").AsString();

@@ -42,11 +42,15 @@ std::string ConnectedStatusText(int iDbType, const std::string& sHost) {
   }
 }
 
-std::vector<std::string> SessionStatements(int iDbType) {
-  if (iDbType == 1)
+// Chosen by the server the driver reports, not by the configured type: a data source of type
+// MSSQLODBC may lead to PostgreSQL or SQLite, which refuse SQL Server's statements (and
+// need none: every date-time literal of the system is ISO text).
+std::vector<std::string> SessionStatements(const TSQLConnection& connection) {
+  if (connection.ServerKind() == TSqlServerKind::Oracle)
     return {"alter session set NLS_DATE_FORMAT='DD.MM.YYYY HH24:MI:SS'",
             "alter session set NLS_NUMERIC_CHARACTERS='.,'"};
-  return {"set language german", "set dateformat dmy"};
+  if (connection.SpeaksSqlServerSession()) return {"set language german", "set dateformat dmy"};
+  return {};
 }
 
 void ShowException(const std::string& sText) {
@@ -110,7 +114,7 @@ bool GDbConnect(TSQLConnection* pConnection, int iDbType, const std::string& sHo
 
   if (!bNoSessionSetup) {
     try {
-      for (const std::string& sStatement : SessionStatements(iDbType))
+      for (const std::string& sStatement : SessionStatements(*pConnection))
         pConnection->ExecuteDirect(sStatement);
     } catch (const Exception& e) {
       if (bShowErrors)
@@ -126,6 +130,8 @@ bool GDbConnect(bool bShowErrors) {
   return GDbConnect(&QalmoDS->m_dbExpressQalmo, iConfDatabaseType, g_Qalmo.host, g_Qalmo.user,
                     g_Qalmo.pw, bShowErrors, false, "ODBC32.DLL");
 }
+
+bool GDbSpeaksSqlServer() { return QalmoDS && QalmoDS->m_dbExpressQalmo.SpeaksSqlServerSession(); }
 
 bool GDbConnectCheck() {
   if (g_bDbConnectionLost || g_bTerminating) return false;

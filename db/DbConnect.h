@@ -13,9 +13,10 @@ class TSQLConnection;
 
 // Full form. Closes an open connection, sets the driver table's properties and parameter
 // lines for iDbType (0 MSSQL, 1 ORACLE, 2 MSSQLODBC), points the client at the database
-// (db/ClientParams.h) and opens it; unless bNoSessionSetup, runs the session statements
-// ("alter session set NLS_..." on Oracle, "set language german" and "set dateformat dmy" on
-// SQL Server). The SQL Server host and database always come from g_Qalmo.mssqlserver and
+// (db/ClientParams.h) and opens it; unless bNoSessionSetup, runs the session statements of
+// the server the driver reports ("alter session set NLS_..." when it is Oracle, "set language
+// german" and "set dateformat dmy" when it takes SQL Server's, none for any other server).
+// The SQL Server host and database always come from g_Qalmo.mssqlserver and
 // g_Qalmo.mssqldatabase.
 // Returns true when the connection is open and the session set up. On an unknown type the
 // connection stays closed; on a failed open it is closed and the failure text goes to
@@ -27,6 +28,10 @@ bool GDbConnect(TSQLConnection* pConnection, int iDbType, const std::string& sHo
 // Short form: QalmoDS->m_dbExpressQalmo, iConfDatabaseType, g_Qalmo.host, g_Qalmo.user,
 // g_Qalmo.pw, no bNoSessionSetup, vendor library "ODBC32.DLL". False without QalmoDS.
 bool GDbConnect(bool bShowErrors);
+
+// Whether the connected database takes SQL Server's session statements and answers DB_NAME()
+// (SQL Server, or the embedded client, which speaks its dialect); false when not connected.
+bool GDbSpeaksSqlServer();
 
 // false at once when g_bDbConnectionLost or g_bTerminating is set. Otherwise runs
 // "select DUMMY from DUAL" on GlobalDS->m_qExceptionTestDbx and returns true when it

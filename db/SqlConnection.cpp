@@ -47,6 +47,14 @@ bool TSQLConnection::InTransaction() const { return m_pClient && m_pClient->InTr
 
 bool TSQLConnection::KnowsOwnerNames() const { return m_pClient && m_pClient->KnowsOwnerNames(); }
 
+TSqlServerKind TSQLConnection::ServerKind() const {
+  return m_pClient ? m_pClient->ServerKind() : TSqlServerKind::Other;
+}
+
+bool TSQLConnection::SpeaksSqlServerSession() const {
+  return m_pClient && m_pClient->SpeaksSqlServerSession();
+}
+
 void TSQLQuery::Open() {
   Close();
   if (!SQLConnection) throw EDatabaseError(Cp1252("Keine Verbindung zur Datenbank geöffnet"));

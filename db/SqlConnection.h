@@ -64,6 +64,10 @@ public:
   // Whether the connected database resolves database.owner.table names (SQL Server); false
   // when not connected.
   bool KnowsOwnerNames() const;
+  // The product the connected database reports (Other when not connected), and whether it
+  // takes SQL Server's session statements and DB_NAME() (platform/sqlclient/SqlClient.h).
+  TSqlServerKind ServerKind() const;
+  bool SpeaksSqlServerSession() const;
 
   // The client while connected, else nullptr (not owned by the caller).
   ISqlConnection* Client() const { return m_pClient.get(); }

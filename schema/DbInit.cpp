@@ -43,6 +43,20 @@ void InsertAdministrator(ISqlConnection& db, const TDbInitOptions& options) {
         {TextParam("PROGRAMM", pszFunction)});
 }
 
+void RunScript(ISqlConnection& db, const char* pszScript) {
+  for (const std::string& sStatement : GSqlScriptStatements(Cp1252(pszScript)))
+    db.Execute(sStatement);
+}
+
+// The schema, and with bDemo the demo data, inside the caller's transaction.
+void FillTables(ISqlConnection& db, const char* pszSchema, const TDbInitOptions& options) {
+  RunScript(db, pszSchema);
+  if (options.bDemo) {
+    RunScript(db, GDemoDataText());
+    InsertAdministrator(db, options);
+  }
+}
+
 void FillDatabase(const std::string& sFile, const TDbInitOptions& options) {
   TSqlConnectParams params;
   params.sClient = "sqlite";
@@ -50,11 +64,51 @@ void FillDatabase(const std::string& sFile, const TDbInitOptions& options) {
   params.bCreateDatabase = true;
   std::unique_ptr<ISqlConnection> pDb = CreateSqlConnection(params);
   pDb->StartTransaction();
-  pDb->Execute(Cp1252(GSchemaSqliteText()));
-  if (options.bDemo) {
-    pDb->Execute(Cp1252(GDemoDataText()));
-    InsertAdministrator(*pDb, options);
+  FillTables(*pDb, GSchemaSqliteText(), options);
+  pDb->Commit();
+  pDb->Close();
+}
+
+// A select of no rows fails exactly when the table is missing (or unreadable, which the
+// creation then reports). Runs outside any transaction: on PostgreSQL a failed statement
+// would spoil the transaction it ran in.
+bool TableExists(ISqlConnection& db, const std::string& sTable) {
+  try {
+    db.Open("select count(*) from " + sTable + " where 1 = 0");
+    return true;
+  } catch (const EDatabaseError&) {
+    return false;
   }
+}
+
+void CreateThroughOdbc(const TDbInitOptions& options) {
+  TSqlConnectParams params;
+  params.sClient = "odbc";
+  params.sConnectionString = options.sOdbcConnection;
+  std::unique_ptr<ISqlConnection> pDb = CreateSqlConnection(params);
+  const TSqlServerKind eServer = pDb->ServerKind();
+  const char* pszSchema = GSchemaTextFor(eServer);
+  if (pszSchema == nullptr)
+    throw Exception(
+        "the data source leads to a database whose schema dbinit does not know; it knows "
+        "SQL Server, Oracle, PostgreSQL and SQLite");
+  // The demo data is written in a dialect that Oracle does not read (ISO date-time texts,
+  // several rows in one insert).
+  if (options.bDemo && eServer == TSqlServerKind::Oracle)
+    throw Exception("there is no demo data for Oracle; create the tables without --demo");
+
+  std::vector<std::string> aExisting;
+  for (const std::string& sTable : GSqlScriptTables(Cp1252(pszSchema)))
+    if (TableExists(*pDb, sTable)) aExisting.push_back(sTable);
+  if (!aExisting.empty() && !options.bForce) {
+    std::string sNames;
+    for (const std::string& sTable : aExisting) sNames += (sNames.empty() ? "" : ", ") + sTable;
+    throw Exception("the database holds tables of Velqor already (" + sNames +
+                    ") and was left as it is; use --force to replace them");
+  }
+  pDb->StartTransaction();
+  for (const std::string& sTable : aExisting) pDb->Execute("drop table " + sTable);
+  FillTables(*pDb, pszSchema, options);
   pDb->Commit();
   pDb->Close();
 }
@@ -79,7 +133,60 @@ TDbInitOptions GDbInitDefaults() {
   return options;
 }
 
+const char* GSchemaTextFor(TSqlServerKind eServer) {
+  switch (eServer) {
+    case TSqlServerKind::SqlServer: return GSchemaMssqlText();
+    case TSqlServerKind::Oracle: return GSchemaOracleText();
+    case TSqlServerKind::PostgreSql: return GSchemaPostgresText();
+    case TSqlServerKind::Sqlite: return GSchemaSqliteText();
+    default: return nullptr;
+  }
+}
+
+std::vector<std::string> GSqlScriptStatements(const std::string& sScript) {
+  std::vector<std::string> aStatements;
+  std::string sStatement;
+  size_t iStart = 0;
+  while (iStart < sScript.size()) {
+    size_t iEnd = sScript.find('\n', iStart);
+    if (iEnd == std::string::npos) iEnd = sScript.size();
+    const std::string sLine = Trim(sScript.substr(iStart, iEnd - iStart));
+    iStart = iEnd + 1;
+    if (sLine.empty() || sLine.rfind("--", 0) == 0) continue;
+    if (!sStatement.empty()) sStatement += '\n';
+    if (sLine.back() == ';') {
+      sStatement += sLine.substr(0, sLine.size() - 1);
+      aStatements.push_back(std::move(sStatement));
+      sStatement.clear();
+    } else {
+      sStatement += sLine;
+    }
+  }
+  if (!Trim(sStatement).empty()) aStatements.push_back(sStatement);
+  return aStatements;
+}
+
+std::vector<std::string> GSqlScriptTables(const std::string& sScript) {
+  std::vector<std::string> aTables;
+  for (const std::string& sStatement : GSqlScriptStatements(sScript)) {
+    const std::string sUpper = UpperCase(sStatement);
+    if (sUpper.rfind("CREATE TABLE ", 0) != 0) continue;
+    const std::string sRest = Trim(sStatement.substr(13));
+    const size_t iEnd = sRest.find_first_of(" (\n");
+    aTables.push_back(sRest.substr(0, iEnd));
+  }
+  return aTables;
+}
+
 void GDbInitCreate(const TDbInitOptions& options) {
+  if (!options.sOdbcConnection.empty()) {
+    try {
+      CreateThroughOdbc(options);
+    } catch (const Exception& e) {
+      throw Exception("cannot create the tables through ODBC: " + e.Message());
+    }
+    return;
+  }
   if (options.sFile.empty()) throw Exception("no database file given");
   if (EntryExists(options.sFile) && !options.bForce)
     throw Exception(options.sFile +
@@ -103,12 +210,15 @@ void GDbInitCreate(const TDbInitOptions& options) {
 int GDbInitMain(int argc, const char* const* argv) {
   TDbInitOptions options = GDbInitDefaults();
   bool bUsageError = false;
+  bool bOdbc = false;
   for (int i = 1; i < argc; ++i) {
     const std::string sArg = argv[i];
     if (sArg == "--demo")
       options.bDemo = true;
     else if (sArg == "--force")
       options.bForce = true;
+    else if (sArg == "--odbc" && i + 1 < argc && !bOdbc)
+      bOdbc = true, options.sOdbcConnection = Cp1252(argv[++i]);
     else if (!sArg.empty() && sArg[0] == '-')
       bUsageError = true;
     else if (options.sFile.empty())
@@ -116,11 +226,16 @@ int GDbInitMain(int argc, const char* const* argv) {
     else
       bUsageError = true;
   }
-  if (bUsageError || options.sFile.empty()) {
+  // Exactly one target: a file, or a connection string that is not empty.
+  if (bOdbc == !options.sFile.empty() || (bOdbc && Trim(options.sOdbcConnection).empty()))
+    bUsageError = true;
+  if (bUsageError) {
     WriteStderr(
         "usage: dbinit [--demo] [--force] FILE\n"
-        "  creates the embedded database FILE (with --demo: and its demo data);\n"
-        "  an existing FILE is replaced only with --force\n");
+        "       dbinit [--demo] [--force] --odbc CONNECTION\n"
+        "  creates the embedded database FILE, or the tables in the database that the ODBC\n"
+        "  connection string CONNECTION (e.g. DSN=velqorpg) leads to (with --demo: and its demo\n"
+        "  data); an existing FILE or existing tables are replaced only with --force\n");
     return DBINIT_EXIT_FAILED;
   }
   try {
@@ -129,6 +244,8 @@ int GDbInitMain(int argc, const char* const* argv) {
     WriteStderr("dbinit: " + e.Message() + "\n");
     return DBINIT_EXIT_FAILED;
   }
-  WriteStdout("dbinit: created " + options.sFile + (options.bDemo ? " with demo data\n" : "\n"));
+  // The connection string is not repeated: it may hold a password.
+  const std::string sWhere = bOdbc ? "the tables through ODBC" : options.sFile;
+  WriteStdout("dbinit: created " + sWhere + (options.bDemo ? " with demo data\n" : "\n"));
   return DBINIT_EXIT_OK;
 }

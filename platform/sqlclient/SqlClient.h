@@ -16,6 +16,11 @@
 #include "platform/dataset/SqlResult.h"
 #include "platform/dataset/Variant.h"
 
+// The database product behind a connection, as its driver reports it (SQL_DBMS_NAME for ODBC).
+// Statements that only one product understands (SQL Server's session statements and
+// DB_NAME(), Oracle's "alter session") are sent by it, never by the configured database type.
+enum class TSqlServerKind { Other, SqlServer, Oracle, PostgreSql, Sqlite };
+
 struct TSqlParam {
   std::string sName;  // without the leading ':'
   TFieldType eType = ftBlob;
@@ -43,6 +48,11 @@ public:
   // Server does). The embedded client speaks SQL Server's dialect but has no owners. A client
   // that wraps another forwards it.
   virtual bool KnowsOwnerNames() const { return false; }
+  virtual TSqlServerKind ServerKind() const = 0;
+  // Whether the database takes SQL Server's session statements ("set language ...",
+  // "set dateformat ...") and answers DB_NAME(): SQL Server itself, and the embedded client,
+  // which speaks SQL Server's dialect. A client that wraps another forwards it.
+  virtual bool SpeaksSqlServerSession() const { return ServerKind() == TSqlServerKind::SqlServer; }
 };
 
 // What a client needs to connect. For "odbc" either a data source name or a full connection

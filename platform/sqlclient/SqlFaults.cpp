@@ -75,6 +75,8 @@ public:
   void Close() override { m_pInner->Close(); }
   std::string ClientName() const override { return m_pInner->ClientName(); }
   bool KnowsOwnerNames() const override { return m_pInner->KnowsOwnerNames(); }
+  TSqlServerKind ServerKind() const override { return m_pInner->ServerKind(); }
+  bool SpeaksSqlServerSession() const override { return m_pInner->SpeaksSqlServerSession(); }
 
 private:
   std::unique_ptr<ISqlConnection> m_pInner;

@@ -64,8 +64,15 @@ TEST_F(CDbInitTest, AnExistingFileIsReplacedOnlyWithForce) {
 }
 
 TEST_F(CDbInitTest, BadCommandLinesChangeNothing) {
-  for (const std::vector<std::string>& aArgs :
-       {std::vector<std::string>{}, {"--demo"}, {"--bogus", "x.db"}, {"a.db", "b.db"}}) {
+  for (const std::vector<std::string>& aArgs : {std::vector<std::string>{},
+                                                {"--demo"},
+                                                {"--bogus", "x.db"},
+                                                {"a.db", "b.db"},
+                                                {"--odbc"},
+                                                {"--odbc", ""},
+                                                {"--odbc", "DSN=x", "a.db"},
+                                                {"a.db", "--odbc", "DSN=x"},
+                                                {"--odbc", "DSN=x", "--odbc", "DSN=y"}}) {
     const TRunResult run = RunProgram(BinPath("dbinit"), aArgs, m_pDir->Path(), "");
     EXPECT_EQ(run.iExitCode, 2);
     EXPECT_NE(run.sStderr.find("usage: dbinit"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "db/ProcessEnd.h"
 #include "db/SqlLayer.h"
 #include "log/SysLog.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 
@@ -108,8 +109,11 @@ TEST_F(CConnectTest, FailedOpenReportsTheFailureTextAndAlwaysTheStatus) {
 }
 
 TEST_F(CConnectTest, FailingSessionStatementKeepsTheConnectionOpen) {
-  // The embedded client speaks SQL Server; Oracle's session statements fail there.
-  EXPECT_FALSE(GDbConnect(&Connection(), 1, "ORCL", "u", "p", true, false, "ODBC32.DLL"));
+  // The embedded client takes SQL Server's session statements; the first one fails here as
+  // if the disk were lost.
+  SetSqlFailAfter(0);
+  EXPECT_FALSE(GDbConnect(&Connection(), 0, "H", "u", "p", true, false, "ODBC32.DLL"));
+  SetSqlFailAfter(-1);
   EXPECT_TRUE(Connection().Connected());
   ASSERT_EQ(m_aMessages.size(), 1u);
   EXPECT_EQ(m_aMessages[0].first.rfind("Exception EDatabaseError, ", 0), 0u);
@@ -117,12 +121,30 @@ TEST_F(CConnectTest, FailingSessionStatementKeepsTheConnectionOpen) {
             " in GDbConnect, DB-Connect fehlgeschlagen");
   ASSERT_EQ(m_StatusBar.aTexts.size(), 1u);
   EXPECT_EQ(m_StatusBar.aTexts[0],
-            "Datenbank verbunden, dbExpress-Treiber, Oracle (CoreLab), Database:ORCL");
-  EXPECT_EQ(Connection().ConnectionName, "Oracle (Core Lab)");
+            "Datenbank verbunden, dbExpress-Treiber, MSSQL (CoreLab), HostName:srv\\inst "
+            "Database:" +
+                m_sDbFile);
 
   m_aMessages.clear();
-  EXPECT_TRUE(GDbConnect(&Connection(), 1, "ORCL", "u", "p", true, true, "ODBC32.DLL"));
+  SetSqlFailAfter(0);
+  EXPECT_TRUE(GDbConnect(&Connection(), 0, "H", "u", "p", true, true, "ODBC32.DLL"));
+  SetSqlFailAfter(-1);
   EXPECT_TRUE(m_aMessages.empty());
+}
+
+TEST_F(CConnectTest, SessionStatementsFollowTheServerTheDriverReports) {
+  // Oracle's "alter session" would fail on the embedded database: it is sent to Oracle only,
+  // whatever type the settings name. SQL Server's statements go to the embedded client, which
+  // speaks SQL Server's dialect.
+  for (int iDbType : {1, 0, 2}) {
+    m_aMessages.clear();
+    EXPECT_TRUE(GDbConnect(&Connection(), iDbType, "ORCL", "u", "p", true, false, "ODBC32.DLL"))
+        << iDbType;
+    EXPECT_TRUE(m_aMessages.empty()) << iDbType;
+    EXPECT_EQ(Connection().ServerKind(), TSqlServerKind::Sqlite);
+    EXPECT_TRUE(Connection().SpeaksSqlServerSession());
+  }
+  EXPECT_EQ(Connection().ConnectionName, "Oracle (Core Lab)");
 }
 
 TEST_F(CConnectTest, CheckSucceedsOnALiveConnection) {

@@ -413,3 +413,31 @@ TEST_F(COdbcLayerTest, DiagnosticModeThroughOdbc) {
   EXPECT_EQ(table.Fields(0).AsString(), "Daten from Import!");
   EXPECT_TRUE(m_aMessages.empty()) << m_aMessages.front().first;
 }
+
+TEST_F(COdbcLayerTest, SessionStatementsOnlyForTheServerThatTakesThem) {
+  // A data source of type MSSQLODBC that leads to SQLite or PostgreSQL: both refuse SQL
+  // Server's "set language german", so the connection sets up no session there.
+  CPgTestServer& server = CPgTestServer::Shared();
+  PreparePg(*PgConnection(server));
+  AddDataSource("velqorsqlitesession",
+                "Driver=SQLite3\nDatabase=" + m_sDbFile + "\nTimeout=2000\n");
+  const struct {
+    std::string sDataSource, sUser, sPassword;
+    TSqlServerKind eKind;
+  } aCases[] = {
+      {"velqorsqlitesession", "", "", TSqlServerKind::Sqlite},
+      {PgDataSource(server, "velqorpgsession"), server.User(), server.Password(),
+       TSqlServerKind::PostgreSql},
+  };
+  for (const auto& c : aCases) {
+    m_aMessages.clear();
+    g_Qalmo.host = c.sDataSource;
+    EXPECT_TRUE(GDbConnect(&QalmoDS->m_dbExpressQalmo, 2, c.sDataSource, c.sUser, c.sPassword, true,
+                           false, "ODBC32.DLL"))
+        << c.sDataSource << ": " << (m_aMessages.empty() ? "" : m_aMessages.back().first);
+    EXPECT_TRUE(m_aMessages.empty()) << c.sDataSource;
+    EXPECT_EQ(QalmoDS->m_dbExpressQalmo.ServerKind(), c.eKind) << c.sDataSource;
+    EXPECT_FALSE(GDbSpeaksSqlServer()) << c.sDataSource;
+    EXPECT_TRUE(GDbConnectCheck()) << c.sDataSource;
+  }
+}

@@ -114,7 +114,8 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
                                                 std::min<size_t>(iLength / sizeof(SQLWCHAR), 127)));
   // psqlODBC stores a SQL_LONGVARBINARY parameter as a large object and binds its id; the
   // system's BLOB columns are bytea there.
-  m_bBinaryAsVarBinary = SameText(m_sDbmsName, "PostgreSQL");
+  m_eServerKind = OdbcServerKind(m_sDbmsName);
+  m_bBinaryAsVarBinary = m_eServerKind == TSqlServerKind::PostgreSql;
   // The system's transactions are read committed. A driver that offers only another level
   // keeps its own; nothing depends on more than read committed.
   SQLSetConnectAttrW(hDbc, SQL_ATTR_TXN_ISOLATION,
@@ -123,10 +124,16 @@ TOdbcConnection::TOdbcConnection(const TSqlConnectParams& params) {
 
 TOdbcConnection::~TOdbcConnection() { Close(); }
 
-// Microsoft's driver and FreeTDS both report "Microsoft SQL Server".
-bool TOdbcConnection::KnowsOwnerNames() const {
-  return m_sDbmsName.find("SQL Server") != std::string::npos;
+TSqlServerKind OdbcServerKind(const std::string& sDbmsName) {
+  const std::string sUpper = UpperCase(sDbmsName);
+  if (sUpper.find("SQL SERVER") != std::string::npos) return TSqlServerKind::SqlServer;
+  if (sUpper.rfind("ORACLE", 0) == 0) return TSqlServerKind::Oracle;
+  if (sUpper.rfind("POSTGRESQL", 0) == 0) return TSqlServerKind::PostgreSql;
+  if (sUpper.rfind("SQLITE", 0) == 0) return TSqlServerKind::Sqlite;
+  return TSqlServerKind::Other;
 }
+
+bool TOdbcConnection::KnowsOwnerNames() const { return m_eServerKind == TSqlServerKind::SqlServer; }
 
 void TOdbcConnection::Close() {
   if (!m_bConnected) return;

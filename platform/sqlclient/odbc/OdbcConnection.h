@@ -38,6 +38,7 @@ public:
   void Close() override;
   std::string ClientName() const override { return "odbc"; }
   bool KnowsOwnerNames() const override;
+  TSqlServerKind ServerKind() const override { return m_eServerKind; }
 
   // The product name the driver reports (SQL_DBMS_NAME), e.g. "PostgreSQL", "SQLite".
   const std::string& DbmsName() const { return m_sDbmsName; }
@@ -56,9 +57,14 @@ private:
   bool m_bConnected = false;
   bool m_bInTransaction = false;
   std::string m_sDbmsName;
+  TSqlServerKind m_eServerKind = TSqlServerKind::Other;
   bool m_bBinaryAsVarBinary = false;
 };
 
 // A connection-string attribute value, braced when it holds characters that would end or open
 // an attribute ("a;b" -> "{a;b}", '}' doubled inside braces).
 std::string OdbcAttributeValue(const std::string& sValue);
+
+// The product of a driver's SQL_DBMS_NAME: "Microsoft SQL Server" (Microsoft's driver and
+// FreeTDS), "Oracle", "PostgreSQL", "SQLite"; anything else is Other.
+TSqlServerKind OdbcServerKind(const std::string& sDbmsName);

@@ -42,6 +42,8 @@ public:
   bool Connected() const override { return m_pDb != nullptr; }
   void Close() override;
   std::string ClientName() const override { return "sqlite"; }
+  TSqlServerKind ServerKind() const override { return TSqlServerKind::Sqlite; }
+  bool SpeaksSqlServerSession() const override { return true; }
 
 private:
   sqlite3* Db() const;              // EDatabaseError when closed

@@ -309,6 +309,18 @@ std::string BackendName(const ::testing::TestParamInfo<const TTestBackend*>& inf
   return info.param->sName;
 }
 
+TEST_P(CClientBehaviourTest, ReportsItsServerAndWhetherItTakesSqlServersSession) {
+  EXPECT_EQ(m_pDb->ServerKind(), Backend().eServerKind);
+  EXPECT_EQ(m_pDb->SpeaksSqlServerSession(), Backend().bSqlServerSession);
+  // What the flag promises holds: the statements run where it is set and fail where not.
+  for (const char* pszStatement : {"set language german", "set dateformat dmy"}) {
+    if (Backend().bSqlServerSession)
+      EXPECT_NO_THROW(m_pDb->Execute(pszStatement)) << pszStatement;
+    else
+      EXPECT_THROW(m_pDb->Execute(pszStatement), EDatabaseError) << pszStatement;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllClients, CClientBehaviourTest, ::testing::ValuesIn(AllTestBackends()),
                          BackendName);
 

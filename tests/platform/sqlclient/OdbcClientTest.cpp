@@ -55,6 +55,22 @@ std::string ConnectError(const TSqlConnectParams& params) {
   return "(connected)";
 }
 
+TEST(OdbcServerKind, TheDriversProductNameDecides) {
+  const struct {
+    const char* pszDbmsName;
+    TSqlServerKind eKind;
+  } aCases[] = {
+      {"Microsoft SQL Server", TSqlServerKind::SqlServer},  // Microsoft's driver and FreeTDS
+      {"Oracle", TSqlServerKind::Oracle},
+      {"PostgreSQL", TSqlServerKind::PostgreSql},
+      {"SQLite", TSqlServerKind::Sqlite},
+      {"MySQL", TSqlServerKind::Other},
+      {"", TSqlServerKind::Other},
+      {"Not Oracle", TSqlServerKind::Other},
+  };
+  for (const auto& c : aCases) EXPECT_EQ(OdbcServerKind(c.pszDbmsName), c.eKind) << c.pszDbmsName;
+}
+
 TEST(OdbcConnect, FreeTdsToAClosedPortFailsWithTheDriversMessage) {
   EnsureOdbcTestEnvironment();
   TSqlConnectParams params;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/sqlclient/SqlClient.h"
 #include "tests/support/LoopbackListener.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +88,22 @@ CPgTestServer& CPgTestServer::Shared() {
   return *pServer;
 }
 
-std::string CPgTestServer::OdbcConnectionString() const {
+std::string CPgTestServer::OdbcConnectionString(const std::string& sDatabase) const {
   return "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(m_iPort) +
-         ";Database=postgres;";
+         ";Database=" + sDatabase + ";";
+}
+
+void CPgTestServer::CreateDatabase(const std::string& sDatabase) const {
+  TSqlConnectParams params;
+  params.sClient = "odbc";
+  params.sConnectionString = OdbcConnectionString();
+  params.sUser = m_sUser;
+  params.sPassword = m_sPassword;
+  // Outside a transaction, as CREATE DATABASE must run: the client commits each statement.
+  CreateSqlConnection(params)->Execute("create database " + sDatabase);
+}
+
+std::string CPgTestServer::OdbcDataSourceLines(const std::string& sDatabase) const {
+  return "Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" + std::to_string(m_iPort) +
+         "\nDatabase=" + sDatabase + "\nUsername=" + m_sUser + "\nPassword=" + m_sPassword + "\n";
 }

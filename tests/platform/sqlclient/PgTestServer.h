@@ -22,8 +22,14 @@ public:
   int Port() const { return m_iPort; }
   const std::string& User() const { return m_sUser; }
   const std::string& Password() const { return m_sPassword; }
-  // DSN-less ODBC connection string through psqlODBC (without user and password).
-  std::string OdbcConnectionString() const;
+  // DSN-less ODBC connection string through psqlODBC (without user and password), to the
+  // database "postgres" or to sDatabase.
+  std::string OdbcConnectionString(const std::string& sDatabase = "postgres") const;
+  // Creates an empty database of its own for a test (the name: lower-case letters, digits, _).
+  void CreateDatabase(const std::string& sDatabase) const;
+  // The lines of an odbc.ini entry (after its [NAME] line) that lead to sDatabase as the
+  // server's user, the password included: a test's own data source.
+  std::string OdbcDataSourceLines(const std::string& sDatabase) const;
 
 private:
   void Run(const std::string& sCommand, const std::string& sWhat) const;

@@ -59,6 +59,7 @@ TTestBackend MakeSqlite() {
   TTestBackend b;
   b.sName = "sqlite";
   b.bReportsNotNull = true;
+  b.bSqlServerSession = true;
   b.pParams = SqliteParams;
   b.sSyntaxErrorText = "near \"SELEC\": syntax error";
   b.sMissingTableText = "no such table: NOSUCHTABLE";
@@ -70,6 +71,7 @@ TTestBackend MakeOdbcSqlite() {
   TTestBackend b = MakeSqlite();
   b.sName = "odbc_sqlite3";
   b.bReportsNotNull = false;
+  b.bSqlServerSession = false;
   b.pParams = OdbcSqliteParams;
   return b;
 }
@@ -83,6 +85,7 @@ TTestBackend MakeOdbcPostgres() {
   b.bDetectsDeadlocks = true;
   b.bReportsNotNull = true;
   b.bSharedServer = true;
+  b.eServerKind = TSqlServerKind::PostgreSql;
   b.pParams = OdbcPostgresParams;
   b.sSyntaxErrorText = "syntax error at or near \"SELEC\"";
   b.sMissingTableText = "relation \"nosuchtable\" does not exist";

@@ -22,6 +22,9 @@ struct TTestBackend {
   bool bDetectsDeadlocks = false;  // two transactions locking crosswise: one is chosen to fail
   bool bReportsNotNull = false;    // a NOT NULL column comes back as required
   bool bSharedServer = false;      // the database outlives the test: drop its tables first
+  // The server the client reports, and whether it takes SQL Server's session statements.
+  TSqlServerKind eServerKind = TSqlServerKind::Sqlite;
+  bool bSqlServerSession = false;
   // Connection parameters for a database in sDir (a fresh temporary folder per test).
   TSqlConnectParams (*pParams)(const std::string& sDir) = nullptr;
   // Expected words of the driver's text for a syntax error and for a missing table.
