@@ -239,6 +239,12 @@ void WriteSettings(TIniFile& ini) {
 
 }  // namespace
 
+void GUseEmbeddedDatabase(const std::string& sFile) {
+  g_Qalmo.client = "sqlite";
+  g_Qalmo.mssqldatabase = sFile;
+  GSetDatabaseType("MSSQL");
+}
+
 void GLoadSettings() {
   AssignDefaults();
   // A rewrite that was killed leaves its temporary file, possibly large, behind.

@@ -33,7 +33,7 @@ TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string
                   iTimeLimitSeconds);
 }
 
-CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
-                     const TEnvironment& env) {
-  return CPtyChild([&]() -> int { ExecProgram(sProgram, {}, sDir, env); }, 100);
+CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir, const TEnvironment& env,
+                     const std::vector<std::string>& aArgs) {
+  return CPtyChild([&]() -> int { ExecProgram(sProgram, aArgs, sDir, env); }, 100);
 }
