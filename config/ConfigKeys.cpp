@@ -48,9 +48,10 @@ std::vector<TConfigKeyInfo> MakeKeys() {
   for (const TCatalogueKey& key : GCatalogueKeys()) {
     const std::string sName = key.pszName;
     if (sName == "STARTSYS1NEXT" || sName == "STARTSYS2NEXT") continue;
-    aKeys.push_back({sName, key.eKind, sName == "NOSERVICEPASSWORD", BuiltIn(sName, key.eKind)});
+    aKeys.push_back({sName, key.eKind, sName == "NOSERVICEPASSWORD", BuiltIn(sName, key.eKind),
+                     sName == "LDAPPASSWORD"});
     if (sName == "STAMMAUSWCODESUCHELF") {
-      aKeys.push_back({"FINGERPRINTCASYS", TCatalogueKind::Flag, false, ""});
+      aKeys.push_back({"FINGERPRINTCASYS", TCatalogueKind::Flag, false, "", false});
     }
   }
   return aKeys;

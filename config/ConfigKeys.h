@@ -16,8 +16,9 @@ enum class TConfigSource { Config, ConfigAdmin, BuiltIn };
 struct TConfigKeyInfo {
   std::string sName;
   TCatalogueKind eKind;
-  bool bAdmin = false;   // kept in CONFIGADMIN, without history
-  std::string sBuiltIn;  // what a missing row amounts to, as the text it would be stored as
+  bool bAdmin = false;    // kept in CONFIGADMIN, without history
+  std::string sBuiltIn;   // what a missing row amounts to, as the text it would be stored as
+  bool bEncoded = false;  // stored scrambled (GEncodeString, number 0, GPasswordKey)
 };
 
 // Every stored key, in reading order (the next start times, worked out and never stored, are

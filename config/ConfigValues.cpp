@@ -2,6 +2,7 @@
 
 #include "config/ConfigValues.h"
 
+#include "common/Password.h"
 #include "config/ConfigTable.h"
 #include "db/AuditRows.h"
 #include "db/QRNkbmMemTable.h"
@@ -75,24 +76,29 @@ TConfigChangeResult GConfigChangeValue(const TConfigChange& change, double dAudi
                                        TDateTime* pdtWritten) {
   const std::string& sName = change.pKey->sName;
   const TDateTime dtFrom = change.dtFrom == 0 ? Date() : change.dtFrom;
+  const std::string sValue =
+      change.pKey->bEncoded ? GEncodeString(change.sValue, GPasswordKey(), 0) : change.sValue;
   const std::vector<TConfigRow> aBefore = GConfigHistory(sName, change.iBnr);
   const TConfigRow* pOld = RowInForce(aBefore, dtFrom);
-  if (pOld && pOld->sValue == change.sValue) return TConfigChangeResult::Unchanged;
+  if (pOld && pOld->sValue == sValue) return TConfigChangeResult::Unchanged;
 
-  TDateTime dtWritten = GConfigWrite(sName, change.sValue, change.iBnr, nullptr, sName, dtFrom);
+  TDateTime dtWritten = GConfigWrite(sName, sValue, change.iBnr, nullptr, sName, dtFrom);
   if (Msecs(dtWritten) == Msecs(GConfigNothingWritten())) return TConfigChangeResult::NotWritten;
   if (aBefore.empty()) dtWritten = GConfigFirstDate();
   // GConfigWrite reports a failed statement only on the screen: what counts is the row.
   const std::vector<TConfigRow> aAfter = GConfigHistory(sName, change.iBnr);
   const TConfigRow* pNew = RowInForce(aAfter, dtWritten);
-  if (!pNew || Msecs(pNew->dtFrom) != Msecs(dtWritten) || pNew->sValue != change.sValue) {
+  if (!pNew || Msecs(pNew->dtFrom) != Msecs(dtWritten) || pNew->sValue != sValue) {
     return TConfigChangeResult::NotWritten;
   }
   const TConfigRow* pOldThen = RowInForce(aBefore, dtWritten);
-  const std::string sOld = pOldThen ? pOldThen->sValue : change.pKey->sBuiltIn;
+  const std::string sOld = change.pKey->bEncoded ? "***"
+                           : pOldThen            ? pOldThen->sValue
+                                                 : change.pKey->sBuiltIn;
+  const std::string sNew = change.pKey->bEncoded ? "***" : sValue;
   GLogInsert(GLLOG_RECORD_CHANGED,
-             sName + ": " + sOld + " -> " + change.sValue + " ab " + DateToStr(dtWritten), sName,
-             Now(), dAuditBnr, "CONFIG");
+             sName + ": " + sOld + " -> " + sNew + " ab " + DateToStr(dtWritten), sName, Now(),
+             dAuditBnr, "CONFIG");
   if (pdtWritten) *pdtWritten = dtWritten;
   return TConfigChangeResult::Written;
 }

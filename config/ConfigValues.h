@@ -46,7 +46,8 @@ enum class TConfigChangeResult {
 
 struct TConfigChange {
   const TConfigKeyInfo* pKey = nullptr;  // a key of CONFIG, never of CONFIGADMIN
-  std::string sValue;                    // checked with GConfigValueProblem by the caller
+  std::string sValue;                    // checked with GConfigValueProblem by the caller;
+                                         // in clear also for a key stored scrambled
   int iBnr = 0;                          // whose value: 0 for the whole system
   TDateTime dtFrom = 0;                  // valid from (0: today)
 };
@@ -56,6 +57,7 @@ struct TConfigChange {
 // When a row was written, one GLLOG row follows: FUNKTION 32, TABELLE "CONFIG", NR the name,
 // INFO name + ": " + old + " -> " + new + " ab " + date, BNR dAuditBnr (the person, not the
 // value's user). pdtWritten receives the valid-from date written: the first row of a name is
-// always dated 01.01.2000.
+// always dated 01.01.2000. A key stored scrambled (LDAPPASSWORD) is scrambled here, as the
+// programs decode it when they read it, and its audit row shows "***" for both values.
 TConfigChangeResult GConfigChangeValue(const TConfigChange& change, double dAuditBnr,
                                        TDateTime* pdtWritten = nullptr);

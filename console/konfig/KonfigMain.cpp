@@ -12,10 +12,11 @@ namespace {
 const TProgramHelp HELP = {
     "konfig",
     "[--database FILE] list [--json]\n"
-    "  or:  konfig [--database FILE] get NAME [--user BNR] [--date DD.MM.YYYY]\n"
-    "  or:  konfig [--database FILE] history NAME [--user BNR] [--json]\n"
-    "  or:  konfig [--database FILE] set NAME VALUE [--from DD.MM.YYYY] [--user BNR] [--yes]\n"
-    "              [--login NAME]",
+    "  or:  konfig [--database FILE] get NAME [--user BNR] [--date DD.MM.YYYY] [--force]\n"
+    "  or:  konfig [--database FILE] history NAME [--user BNR] [--json] [--force]\n"
+    // One line each: help2man reads every "or:" line as one form of the command.
+    "  or:  konfig [--database FILE] set NAME VALUE [--from DD.MM.YYYY] [--user BNR] [--yes] "
+    "[--force] [--login NAME]",
     "Shows and changes the system configuration of the Velqor time recording: the values of\n"
     "the table CONFIG with their valid-from history. Connects as the service console does\n"
     "(qalmo.ini in the current directory) or to the embedded database FILE.\n"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/Globals.h"
+#include "common/Password.h"
 #include "config/ConfigKeys.h"
 #include "config/ConfigValues.h"
 #include "config/SystemConfig.h"
@@ -204,6 +205,19 @@ TEST_F(CConfigValuesTest, TheFirstRowOfANameIsDatedTheFirstDayWhateverWasAsked) 
   EXPECT_EQ(dtWritten, EncodeDate(2000, 1, 1));
   EXPECT_EQ(AuditRows(),
             std::vector<std::string>{"0|32|NAME1|CONFIG|NAME1:  -> Velqor ab 01.01.2000"});
+}
+
+TEST_F(CConfigValuesTest, TheDirectoryPasswordIsStoredScrambledAsTheReadingDecodesIt) {
+  EXPECT_EQ(GConfigChangeValue({&Key("LDAPPASSWORD"), "geheim", 0, EncodeDate(2025, 4, 1)}, 3),
+            TConfigChangeResult::Written);
+  const std::vector<TConfigRow> aRows = GConfigHistory("LDAPPASSWORD");
+  ASSERT_EQ(aRows.size(), 1u);
+  EXPECT_NE(aRows[0].sValue, "geheim");
+  EXPECT_EQ(GDecodeString(aRows[0].sValue, GPasswordKey(), 0), "geheim");
+  EXPECT_EQ(AuditRows(), std::vector<std::string>{
+                             "3|32|LDAPPASSWORD|CONFIG|LDAPPASSWORD: *** -> *** ab 01.01.2000"});
+  EXPECT_EQ(GConfigChangeValue({&Key("LDAPPASSWORD"), "geheim", 0, EncodeDate(2025, 4, 1)}, 3),
+            TConfigChangeResult::Unchanged);
 }
 
 TEST_F(CConfigValuesTest, ACancelledDateQuestionWritesNothing) {

@@ -96,6 +96,17 @@ TEST_F(CKonfigTest, ASetValueCountsFromItsDateWithAnAuditRowNamingTheUser) {
             "  {\"from\": \"01.03.2026\", \"user\": 0, \"value\": \"0\"}\n]\n");
 }
 
+TEST_F(CKonfigTest, AUsersOwnValueIsKeptApartFromTheSystemsValue) {
+  const TRunResult set = SetAsAdmin({"NAME1", "Meine Firma", "--user", "5"});
+  ASSERT_EQ(set.iExitCode, 0) << set.sStderr;
+  EXPECT_EQ(Scalar("select WERT from CONFIG where NAME = 'NAME1' and BNR = 5"), "Meine Firma");
+  EXPECT_EQ(Konfig({"get", "NAME1", "--user", "5"}).sStdout, "Meine Firma\n");
+  EXPECT_EQ(Konfig({"get", "NAME1", "--user", "0"}).sStdout, "Velqor Demo GmbH\n");
+  EXPECT_EQ(Konfig({"history", "NAME1", "--user", "5"}).sStdout, "01.01.2000\t5\tMeine Firma\n");
+  EXPECT_EQ(Konfig({"history", "NAME1"}).sStdout,
+            "01.01.2000\t0\tVelqor Demo GmbH\n01.01.2000\t5\tMeine Firma\n");
+}
+
 TEST_F(CKonfigTest, TheLawOfEachYearIsSwitchedOnWithoutSql) {
   const TRunResult set = SetAsAdmin({"FEIERTAGEGESETZ", "1"});
   ASSERT_EQ(set.iExitCode, 0) << set.sStderr;
