@@ -85,11 +85,6 @@ protected:
     CConfigDbTest::SetUp();
     SetClock([] { return EncodeDate(2025, 3, 10) + EncodeTime(12, 0, 0, 0); });
   }
-  void Row(const std::string& sName, const std::string& sWert, int iBnr,
-           const std::string& sIsoDay) {
-    Exec("insert into CONFIG(NAME, WERT, BNR, DATUM) values('" + sName + "', '" + sWert + "', " +
-         std::to_string(iBnr) + ", " + sIsoDay + ")");
-  }
   static const TConfigKeyInfo& Key(const char* pszName) { return *GFindConfigKey(pszName); }
   static std::string Rows(const std::vector<TConfigRow>& aRows) {
     std::string s;
