@@ -1,5 +1,5 @@
 # What `make install` puts where, and the Debian packages `make package` builds from it:
-#   velqor-console   dedudor, dbinit, demoshow, holidays, their manual pages, the schema files,
+#   velqor-console   dedudor, dbinit, demoshow, holidays, konfig, their manual pages, the schema files,
 #                    the README and the systemd service and timer of the daily holiday check
 #   velqor-dialogs   the Qt programs (dialogs, regionen), so that a server with only the console
 #                    needs no Qt
@@ -55,6 +55,8 @@ if(VELQOR_HELP2MAN)
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
   velqor_man_page(holidays console "print the public holidays of a year"
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
+  velqor_man_page(konfig console "show and change the Velqor system configuration with its history"
+                  "${VELQOR_PACKAGING_DIR}/man/konfig.h2m")
 else()
   message(STATUS "help2man not found: no manual pages (scripts/install-deps installs it)")
 endif()
@@ -62,7 +64,7 @@ add_custom_target(velqor_docs ALL DEPENDS ${aGeneratedDocs})
 
 # --- install rules ------------------------------------------------------------------------------
 
-install(TARGETS dedudor dbinit demoshow holidays
+install(TARGETS dedudor dbinit demoshow holidays konfig
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT console)
 install(FILES schema/sqlite.sql schema/mssql.sql schema/oracle.sql schema/postgres.sql
               schema/demo-data.sql
@@ -125,7 +127,8 @@ The console dedudor starts the Velqor library (settings, database through
 ODBC or an embedded SQLite file, messages, system configuration) and checks
 the public-holiday calendar of every region for three years, at a terminal
 or scheduled with `dedudor --run f`. Includes dbinit, demoshow, holidays,
-the database schema files and a daily systemd timer (not enabled).")
+konfig (the system configuration and its history without SQL), the database
+schema files and a daily systemd timer (not enabled).")
 
 set(CPACK_DEBIAN_DIALOGS_PACKAGE_NAME velqor-dialogs)
 # Without a platform plugin a Qt program finds nothing to open its windows on.

@@ -271,6 +271,12 @@ void WriteSettings(TIniFile& ini) {
 
 }  // namespace
 
+void GUseEmbeddedDatabase(const std::string& sFile) {
+  g_Qalmo.client = "sqlite";
+  g_Qalmo.mssqldatabase = sFile;
+  GSetDatabaseType("MSSQL");
+}
+
 void GLoadSettings() {
   AssignDefaults();
   s_bPwHexUnreadable = false;

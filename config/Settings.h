@@ -21,6 +21,9 @@
 // is reported with its name and what to do, left unchanged, and EInOutError ends start-up.
 // Stale temporary files of killed rewrites are removed first.
 void GLoadSettings();
+// Instead of qalmo.ini, for programs given a database file (tools, tests, pictures): the
+// embedded client on sFile (Windows-1252), database type "MSSQL". Nothing is read or written.
+void GUseEmbeddedDatabase(const std::string& sFile);
 // Asks for a missing database type and, for Oracle and ODBC, a missing host (GInputText;
 // without a terminal the defaults are taken); writes the file when it asked anything.
 void GCheckSettings();

@@ -23,20 +23,6 @@
 
 namespace {
 
-// The formats every text of the run relies on (dates in error lines, SQL literals, the
-// configuration's times and numbers): German dates, but a full stop as decimal separator.
-// Nothing reloads them from the system while the program runs.
-void FixFormatSettings() {
-  TFormatSettings& fs = FormatSettings();
-  fs.ShortDateFormat = "dd.mm.yyyy";
-  fs.LongDateFormat = "dd.mm.yyyy";
-  fs.DateSeparator = '.';
-  fs.ShortTimeFormat = "hh:nn";
-  fs.LongTimeFormat = "hh:nn:ss";
-  fs.TimeSeparator = ':';
-  fs.DecimalSeparator = '.';
-}
-
 void OpenMessageReporting() {
   // Message reporting starts afresh with the console's flags: a box that an earlier message
   // created (with its log and browse list) is replaced and destroyed.
@@ -78,7 +64,7 @@ bool RunStartup(int& iStep) {
       [] { GCreateDataModule(SysUrlaubDS); return true; },
       [] { GCreateDataModule(SysTermUtilsDS); return true; },
       [] { GCreateDataModule(SysTermLadenDS); return true; },
-      [] { FixFormatSettings(); return true; },
+      [] { GFixFormatSettings(); return true; },
       [] { OpenMessageReporting(); return true; },
       [] { GLoadSettings(); return true; },
       [] { return ConnectDatabase(); },
@@ -127,6 +113,20 @@ bool RunMenu(int iMenuKey) {
 }
 
 }  // namespace
+
+// The formats every text of the run relies on (dates in error lines, SQL literals, the
+// configuration's times and numbers): German dates, but a full stop as decimal separator.
+// Nothing reloads them from the system while the program runs.
+void GFixFormatSettings() {
+  TFormatSettings& fs = FormatSettings();
+  fs.ShortDateFormat = "dd.mm.yyyy";
+  fs.LongDateFormat = "dd.mm.yyyy";
+  fs.DateSeparator = '.';
+  fs.ShortTimeFormat = "hh:nn";
+  fs.LongTimeFormat = "hh:nn:ss";
+  fs.TimeSeparator = ':';
+  fs.DecimalSeparator = '.';
+}
 
 int GDeduDorMain(int iMenuKey) {
   GConsoleTestClock();

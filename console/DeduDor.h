@@ -29,6 +29,11 @@ inline constexpr int CONSOLE_EXIT_CLOCK = 1;
 inline constexpr int CONSOLE_EXIT_NO_DATABASE = 2;
 inline constexpr int CONSOLE_EXIT_UNHANDLED = 2;
 
+// The formats every text of the run relies on (dates in error lines, SQL literals, the
+// configuration's times and numbers): German dates, but a full stop as decimal separator.
+// The console sets them in its start-up; other programs on the console's footing call it first.
+void GFixFormatSettings();
+
 // The whole program. Main thread; call once per process (the start-up fills process-wide
 // state that nothing resets). iMenuKey 0 reads the menu's key and, after the function, the
 // final key from the keyboard. Any other value is taken as the menu's key (dedudor --run f,

@@ -10,6 +10,7 @@
 #include "db/DataModules.h"
 #include "db/SqlConnection.h"
 #include "dialogs/SampleDialog.h"
+#include "dialogs/konfig/SystemKonfigDialog.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "forms/Eingabe.h"
 #include "forms/InputModes.h"
@@ -39,17 +40,27 @@ void Message(const char* pszText, int iFlags, const char* pszButtons = "") {
   GMessageBox(Cp1252(pszText), iFlags, Cp1252(pszButtons));
 }
 
-// The regions' window on the database the program connected to at its start (qalmo.ini).
+// Windows on the database need the one the program connected to at its start (qalmo.ini).
+bool Connected(const char* pszWhat) {
+  if (QalmoDS != nullptr && QalmoDS->m_dbExpressQalmo.Connected()) return true;
+  Message((std::string("Keine Datenbank verbunden: ") + pszWhat +
+           "|Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.")
+              .c_str(),
+          0x30);
+  return false;
+}
+
 void OpenRegionen() {
-  if (QalmoDS == nullptr || !QalmoDS->m_dbExpressQalmo.Connected()) {
-    Message(
-        "Keine Datenbank verbunden: Regionen können nicht gepflegt werden.|"
-        "Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.",
-        0x30);
-    return;
-  }
+  if (!Connected("Regionen können nicht gepflegt werden.")) return;
   TRegionenDialog dialog;
   dialog.LoadRegions();
+  dialog.ShowModal();
+}
+
+void OpenSystemKonfig() {
+  if (!Connected("die Systemkonfiguration kann nicht gezeigt werden.")) return;
+  TSystemKonfigDialog dialog;
+  dialog.LoadKeys();
   dialog.ShowModal();
 }
 
@@ -83,6 +94,7 @@ std::vector<TDialogEntry> GDialogEntries() {
          dialog.ShowModal();
        }},
       {"regionen-pflegen", "Regionen pflegen", OpenRegionen},
+      {"systemkonfiguration-pflegen", "Systemkonfiguration", OpenSystemKonfig},
       {"mitteilung-ok", "Mitteilung (0x40)",
        [] { Message("Es wird eine MS-SQL-Datenbank benutzt.", 0x40); }},
       {"mitteilung-ok-abbruch", "OK / Abbruch (0x41)",

@@ -4,7 +4,9 @@
 // window positions are saved per user and dialogs write their audit rows; without one it asks
 // for the settings in its dialogs and works on without a database when none can be reached.
 //
-//   dialogs                     the main window
+//   dialogs [--user NAME]       the main window; --user logs in as NAME (the password from
+//                               VELQOR_USER_PASSWORD or asked), so that the windows on the
+//                               database allow what NAME's rights allow
 //   dialogs --screenshots DIR   a PNG of every dialog into DIR, offscreen if need be; exit 0
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "config/Settings.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
+#include "dialogs/Login.h"
 #include "dialogs/MainWindow.h"
 #include "dialogs/Screenshots.h"
 #include "forms/QtDialogs.h"
@@ -51,8 +54,9 @@ int main(int argc, char* argv[]) {
     return a;
   }();
   const bool bScreenshots = aArgs.size() == 2 && aArgs[0] == "--screenshots";
-  if (!aArgs.isEmpty() && !bScreenshots) {
-    std::fprintf(stderr, "Aufruf: dialogs [--screenshots VERZEICHNIS]\n");
+  const bool bUser = aArgs.size() == 2 && aArgs[0] == "--user";
+  if (!aArgs.isEmpty() && !bScreenshots && !bUser) {
+    std::fprintf(stderr, "Aufruf: dialogs [--user NAME | --screenshots VERZEICHNIS]\n");
     return 2;
   }
   // Pictures need no display: without one they are drawn offscreen.
@@ -75,6 +79,13 @@ int main(int argc, char* argv[]) {
 
   // The messages log below the start directory, which the host set-up fixes first.
   const bool bConnected = ConnectDatabase();
+  if (bConnected && bUser) {
+    try {
+      GLogInUser(aArgs[1].toStdString(), true, "CONFIG");
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "dialogs: %s\n", e.Message().c_str());
+    }
+  }
   const QString sStatus =
       bConnected
           ? QString::fromUtf8("Verbunden mit ") +

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "dialogs/DialogList.h"
+#include "dialogs/KonfigScreenshots.h"
 #include "dialogs/MainWindow.h"
 #include "dialogs/RegionenScreenshots.h"
 
@@ -32,9 +33,11 @@ QImage Picture(QWidget& window) {
   return image;
 }
 
-bool Save(QWidget& window, const QString& sFile) { return Picture(window).save(sFile, "PNG"); }
-
 }  // namespace
+
+bool GSaveWindowPicture(QWidget& window, const QString& sFile) {
+  return Picture(window).save(sFile, "PNG");
+}
 
 int GWriteScreenshots(const QString& sDir) {
   QDir().mkpath(sDir);
@@ -43,7 +46,7 @@ int GWriteScreenshots(const QString& sDir) {
     TMainWindow mainWindow(QString::fromUtf8("Ohne Datenbank (Bilder)"));
     mainWindow.show();
     QApplication::processEvents();
-    if (!Save(mainWindow, sDir + "/hauptfenster.png")) ++iFailed;
+    if (!GSaveWindowPicture(mainWindow, sDir + "/hauptfenster.png")) ++iFailed;
   }
   for (const TDialogEntry& entry : GDialogEntries()) {
     const QString sFile = sDir + "/" + QString::fromStdString(entry.sFile) + ".png";
@@ -53,7 +56,7 @@ int GWriteScreenshots(const QString& sDir) {
     QTimer::singleShot(100, [&] {
       QWidget* pModal = QApplication::activeModalWidget();
       if (pModal == nullptr) return;
-      bSaved = Save(*pModal, sFile);
+      bSaved = GSaveWindowPicture(*pModal, sFile);
       pModal->close();
     });
     entry.pfnOpen();
@@ -63,5 +66,6 @@ int GWriteScreenshots(const QString& sDir) {
     }
   }
   if (!GWriteRegionenScreenshots(sDir)) ++iFailed;
+  if (!GWriteKonfigScreenshot(sDir)) ++iFailed;
   return iFailed == 0 ? 0 : 1;
 }

@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QInputDialog>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,18 +19,14 @@
 #include "config/Settings.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
-#include "db/SqlLayer.h"
-#include "db/SqlLiterals.h"
+#include "dialogs/Login.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "dialogs/regionen/Screenshots.h"
 #include "forms/QtDialogs.h"
-#include "forms/Rights.h"
 #include "log/MessageBox.h"
-#include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Terminal.h"
 #include "platform/text/Text.h"
-#include "schema/DbInit.h"
 
 namespace {
 
@@ -59,48 +53,16 @@ bool ParseOptions(const std::vector<std::string>& aArgs, TOptions& options) {
   return true;
 }
 
-std::string EnvironmentOr(const char* pszName, const std::string& sDefault) {
-  const char* psz = std::getenv(pszName);
-  return psz ? std::string(psz) : sDefault;
-}
-
 void StartLibrary(const TOptions& options) {
   GCreateDataModules();
   FormatSettings().ShortDateFormat = "dd.mm.yyyy";
   FormatSettings().DecimalSeparator = '.';
   GMessageLogOpen(0, "Regionen");
   if (!options.sDatabase.empty()) {
-    g_Qalmo.client = "sqlite";
-    g_Qalmo.type = "MSSQL";
-    g_Qalmo.mssqldatabase = Cp1252(options.sDatabase);
-    iConfDatabaseType = 0;
+    GUseEmbeddedDatabase(Cp1252(options.sDatabase));
   } else {
     GLoadSettings();
   }
-}
-
-// The login: the administrator's name and the key of the stored passwords are the demo
-// database's; the user's number goes into the audit rows.
-void LogIn(const TOptions& options) {
-  g_sAdminName = "ADMIN";
-  g_sPasswordKey = EnvironmentOr("VELQOR_ADMIN_PASSWORD_KEY", DBINIT_DEFAULT_PASSWORD_KEY);
-  if (options.sUser.empty()) return;
-  g_sCurrentUser = Cp1252(options.sUser);
-  if (const char* psz = std::getenv("VELQOR_USER_PASSWORD")) {
-    g_sCurrentPassword = Cp1252(psz);
-  } else if (options.sScreenshotDir.empty()) {
-    const QString sPassword = QInputDialog::getText(
-        nullptr, QString::fromUtf8("Anmeldung"),
-        QString::fromUtf8("Kennwort für %1:").arg(QString::fromStdString(options.sUser)),
-        QLineEdit::Password);
-    g_sCurrentPassword = Cp1252(sPassword.toStdString());
-  }
-  if (GCheckRights(g_sCurrentUser, g_sCurrentPassword, REGIONEN_RIGHTS_FUNCTION, true) == 0) return;
-  TkbmMemTable qUser;
-  GSqlOpen(&qUser, "select BNR from GLBENUTZ where" + GSqlCondition("NAME", "=", g_sCurrentUser),
-           true);
-  if (!qUser.IsEmpty()) g_dCurrentBnr = qUser.FieldByName("BNR").AsFloat();
-  GSqlClose(&qUser);
 }
 
 }  // namespace
@@ -122,7 +84,7 @@ int main(int argc, char** argv) {
   }
   int iExitCode = 0;
   try {
-    LogIn(options);
+    GLogInUser(options.sUser, options.sScreenshotDir.empty(), REGIONEN_RIGHTS_FUNCTION);
     TRegionenDialog dialog;
     dialog.LoadRegions();
     if (options.sScreenshotDir.empty()) {

@@ -16,11 +16,6 @@ protected:
     CConfigDbTest::SetUp();
     SetClock([] { return EncodeDate(2025, 3, 10) + EncodeTime(12, 0, 0, 0); });
   }
-  void Row(const std::string& sName, const std::string& sWert, int iBnr,
-           const std::string& sIsoDay) {
-    Exec("insert into CONFIG(NAME, WERT, BNR, DATUM) values('" + sName + "', '" + sWert + "', " +
-         std::to_string(iBnr) + ", " + sIsoDay + ")");
-  }
   // "day=value" of every row of the name, oldest first.
   std::string History(const std::string& sName) const {
     std::string s;

@@ -87,6 +87,12 @@ void CConfigDbTest::TearDown() {
   CConfigTest::TearDown();
 }
 
+void CConfigDbTest::Row(const std::string& sName, const std::string& sWert, int iBnr,
+                        const std::string& sIsoDay) const {
+  Exec("insert into CONFIG(NAME, WERT, BNR, DATUM) values('" + sName + "', '" + sWert + "', " +
+       std::to_string(iBnr) + ", " + sIsoDay + ")");
+}
+
 void CConfigDbTest::Exec(const std::string& sSql) const { m_pDirect->Execute(sSql); }
 
 std::vector<std::string> CConfigDbTest::Column(const std::string& sSql) const {

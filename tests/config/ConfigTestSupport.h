@@ -47,6 +47,9 @@ protected:
 
   // Runs sSql on a connection of its own, as the database set-up would.
   void Exec(const std::string& sSql) const;
+  // One row of CONFIG (sIsoDay: a literal of IsoDay), as the database set-up would write it.
+  void Row(const std::string& sName, const std::string& sWert, int iBnr,
+           const std::string& sIsoDay) const;
   // The first column of every row of sSql, as text ("" for null).
   std::vector<std::string> Column(const std::string& sSql) const;
 

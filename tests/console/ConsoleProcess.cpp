@@ -44,7 +44,7 @@ TRunResult RunProgramWith(const std::function<void()>& fnInChild, const std::str
       sInput);
 }
 
-CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
-                     const TEnvironment& env) {
-  return CPtyChild([&]() -> int { ExecProgram(sProgram, {}, sDir, env); }, 100);
+CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir, const TEnvironment& env,
+                     const std::vector<std::string>& aArgs) {
+  return CPtyChild([&]() -> int { ExecProgram(sProgram, aArgs, sDir, env); }, 100);
 }

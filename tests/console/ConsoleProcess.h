@@ -33,4 +33,4 @@ TRunResult RunProgramWith(const std::function<void()>& fnInChild, const std::str
 
 // The program at a terminal of 100 columns: its standard input, output and error are the pty.
 CPtyChild AtTerminal(const std::string& sProgram, const std::string& sDir,
-                     const TEnvironment& env = {});
+                     const TEnvironment& env = {}, const std::vector<std::string>& aArgs = {});

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from this build's programs, unpacks them into a temporary folder
 # (dpkg-deb -x) and runs what they hold from there: the versions, the holiday tool, the
-# console's scheduled run on a demo database, the manual pages and the systemd units.
+# console's scheduled run on a demo database, konfig there, the manual pages and the systemd
+# units.
 #   PackageTest.sh BUILD_DIR VERSION
 set -euo pipefail
 
@@ -57,11 +58,12 @@ out=$("$root/usr/bin/dedudor" --version)
 out=$("$root/usr/bin/holidays" 2025 BA)
 [[ $out == *"2025-01-01;BA;F001;Neujahr"* && $out == *"2025-12-25;BA;"* ]] || fail "holidays 2025 BA said '$out'"
 
-for page in dedudor dbinit demoshow holidays; do
+for page in dedudor dbinit demoshow holidays konfig; do
   file="$root/usr/share/man/man1/$page.1.gz"
   zcat "$file" 2>/dev/null | grep -q '^\.SH OPTIONS' || fail "manual page $page.1.gz missing or without options"
 done
 zcat "$root/usr/share/man/man1/dedudor.1.gz" | grep -q -- '--run' || fail "dedudor.1 does not explain --run"
+zcat "$root/usr/share/man/man1/konfig.1.gz" | grep -q -- '--login' || fail "konfig.1 does not explain --login"
 for file in usr/share/velqor/schema/sqlite.sql usr/share/velqor/schema/demo-data.sql \
             usr/share/doc/velqor-console/README.md usr/share/doc/velqor-console/copyright \
             usr/share/doc/velqor-console/changelog.gz; do
@@ -78,6 +80,10 @@ out=$(cd "$work" && { "$root/usr/bin/dedudor" --run f >/dev/null; echo "rc=$?"; 
 [[ $out == $'rc=0\nleft=xq' ]] || fail "dedudor --run f: '$out'"
 rows=$("$root/usr/bin/demoshow" --total "$work/demo.db")
 ((rows > 0)) || fail "dedudor --run f wrote no rows"
+out=$(cd "$work" && VELQOR_USER_PASSWORD=velqor "$root/usr/bin/konfig" set FEIERTAGEGESETZ 1 --login ADMIN)
+[[ $out == "FEIERTAGEGESETZ = 1 ab 01.01.2000" ]] || fail "konfig set FEIERTAGEGESETZ 1 said '$out'"
+out=$(cd "$work" && "$root/usr/bin/konfig" get FEIERTAGEGESETZ)
+[[ $out == 1 ]] || fail "konfig get FEIERTAGEGESETZ said '$out'"
 
 # The units name the installed program and the working directory the package creates.
 units="$root/lib/systemd/system"
