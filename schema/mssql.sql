@@ -40,6 +40,9 @@ CREATE TABLE PZKALEND (
   BEZ        VARCHAR(60)   NULL,
   CONSTRAINT PZKALEND_DATUM_LAND UNIQUE (DATUM, BUNDESLAND)
 );
+-- The holiday check counts one region's year: the key above starts with the date and would
+-- walk every region's rows of the year for each count.
+CREATE INDEX PZKALEND_LAND_DATUM ON PZKALEND (BUNDESLAND, DATUM);
 
 CREATE TABLE PZTERMLESEFILTER (
   NR              INT          NOT NULL,

@@ -42,6 +42,9 @@ CREATE TABLE PZKALEND (
   BEZ        VARCHAR2(60),
   CONSTRAINT PZKALEND_DATUM_LAND UNIQUE (DATUM, BUNDESLAND)
 );
+-- The holiday check counts one region's year: the key above starts with the date and would
+-- walk every region's rows of the year for each count.
+CREATE INDEX PZKALEND_LAND_DATUM ON PZKALEND (BUNDESLAND, DATUM);
 
 CREATE TABLE PZTERMLESEFILTER (
   NR              NUMBER(10)   NOT NULL,
