@@ -12,6 +12,7 @@
 
 #include "common/Globals.h"
 #include "forms/QtText.h"
+#include "forms/dbcontrols/FieldEscape.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
@@ -81,12 +82,7 @@ TSystemKonfigDialog::TSystemKonfigDialog(QWidget* pParent)
 TSystemKonfigDialog::~TSystemKonfigDialog() = default;
 
 bool TSystemKonfigDialog::FormKeyDown(QKeyEvent* pEvent) {
-  // Escape in an edit with a change of its own gives the value back (the edit does that);
-  // only otherwise does it close the window.
-  if (pEvent->key() == Qt::Key_Escape) {
-    const auto* pBinding = dynamic_cast<const TFieldBinding*>(focusWidget());
-    if (pBinding != nullptr && pBinding->DataModified()) return false;
-  }
+  if (GEscapeBelongsToField(pEvent, focusWidget())) return false;
   return TDialog::FormKeyDown(pEvent);
 }
 

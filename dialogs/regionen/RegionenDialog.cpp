@@ -19,6 +19,7 @@
 #include "dialogs/regionen/HolidayCalendarView.h"
 #include "forms/Rights.h"
 #include "forms/dbcontrols/DBValComboBox.h"
+#include "forms/dbcontrols/FieldEscape.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
@@ -102,12 +103,7 @@ TRegionenDialog::~TRegionenDialog() {
 }
 
 bool TRegionenDialog::FormKeyDown(QKeyEvent* pEvent) {
-  // Escape in a control with a change of its own gives the stored value back (the control does
-  // that); only otherwise does it close the window.
-  if (pEvent->key() == Qt::Key_Escape) {
-    const auto* pBinding = dynamic_cast<const TFieldBinding*>(focusWidget());
-    if (pBinding != nullptr && pBinding->DataModified()) return false;
-  }
+  if (GEscapeBelongsToField(pEvent, focusWidget())) return false;
   return TDialog::FormKeyDown(pEvent);
 }
 
