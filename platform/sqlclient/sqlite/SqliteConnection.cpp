@@ -136,7 +136,7 @@ bool IsIgnoredSessionStatement(const std::string& sSql) {
 }
 
 TSqliteConnection::TSqliteConnection(const TSqlConnectParams& params)
-    : m_iBusyTimeoutMs(params.iBusyTimeoutMs) {
+    : m_iBusyTimeoutMs(params.iBusyTimeoutMs), m_sDatabaseFile(params.sDatabaseFile) {
   const std::string sFileUtf8 = ToUtf8(params.sDatabaseFile);
   // A name that starts with "file:" is an SQLite URI (file:demo.db?mode=ro opens the file
   // read-only); asked for explicitly, so that it does not depend on how the library was built.
@@ -200,6 +200,9 @@ TSqliteConnection::~TSqliteConnection() { Close(); }
 
 void TSqliteConnection::Close() {
   if (m_pDb == nullptr) return;
+  // SQLite neither checkpoints nor removes the WAL of a file that has lost its name; left
+  // behind, that WAL would merge into whatever file takes the name next.
+  if (!m_bFileMoved && FileHasMoved()) LetGoOfMovedFile();
   // An open transaction is rolled back by closing; sqlite3_close_v2 never fails for good.
   sqlite3_close_v2(m_pDb);
   m_pDb = nullptr;
@@ -210,6 +213,31 @@ sqlite3* TSqliteConnection::Db() const {
     throw EDatabaseError("The database connection is closed; connect again before using it", 0,
                          "08003");
   return m_pDb;
+}
+
+bool TSqliteConnection::FileHasMoved() const {
+  int iMoved = 0;
+  // An in-memory database has no file and answers SQLITE_NOTFOUND: it never moves.
+  return sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_HAS_MOVED, &iMoved) == SQLITE_OK &&
+         iMoved != 0;
+}
+
+void TSqliteConnection::LetGoOfMovedFile() {
+  m_bFileMoved = true;
+  // Both only touch the file this connection opened, through its open descriptor. A checkpoint
+  // that other connections of the same file still hold back leaves their frames to them: each
+  // empties the WAL the same way when it notices.
+  sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+}
+
+void TSqliteConnection::CheckFileStillNamed() {
+  if (!m_bFileMoved && FileHasMoved()) LetGoOfMovedFile();
+  if (m_bFileMoved)
+    throw EDatabaseError("disk I/O error: the database file " + m_sDatabaseFile +
+                             " was deleted or replaced while this program had it open; nothing "
+                             "more is written to it. Check the file, then start the program again",
+                         SQLITE_IOERR, SqliteSqlState(SQLITE_IOERR));
 }
 
 void TSqliteConnection::RunPlain(const char* pSql) {
@@ -223,6 +251,9 @@ void TSqliteConnection::RunPlain(const char* pSql) {
 
 std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
   sqlite3* pDb = Db();
+  // Inside a transaction the commit looks at the file; a query there reads the transaction's
+  // own snapshot.
+  if (m_bFileMoved || !InTransaction()) CheckFileStillNamed();
   if (IsIgnoredSessionStatement(sSql)) return CreateEmptySqlResult();
   const std::string sUtf8 = ToUtf8(sSql);
   sqlite3_stmt* pStmt = nullptr;
@@ -246,6 +277,7 @@ std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {
 
 int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams) {
   sqlite3* pDb = Db();
+  if (m_bFileMoved || !InTransaction()) CheckFileStillNamed();
   if (IsIgnoredSessionStatement(sSql)) return 0;
   std::string sBuffer;
   const std::string& sUtf8 = Utf8Text(sSql, sBuffer);
@@ -265,6 +297,8 @@ int64_t TSqliteConnection::Execute(const std::string& sSql, const std::vector<TS
     // statement; only a statement that changed the total changed rows itself.
     const int64_t iTotalBefore = sqlite3_total_changes64(pDb);
     while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {}
+    // With a rollback journal SQLite itself refuses the write into a file without its name.
+    if (iRc == SQLITE_READONLY_DBMOVED) CheckFileStillNamed();
     if (iRc != SQLITE_DONE) throw SqliteError(pDb, iRc, m_iBusyTimeoutMs);
     if (sqlite3_total_changes64(pDb) != iTotalBefore) iAffected += sqlite3_changes64(pDb);
   }
@@ -276,10 +310,15 @@ void TSqliteConnection::StartTransaction() {
     throw EDatabaseError(
         "A transaction is already open on this connection; commit or roll it back first",
         SQLITE_MISUSE, "25000");
+  if (m_bFileMoved) CheckFileStillNamed();
   RunPlain("BEGIN IMMEDIATE");
 }
 
-void TSqliteConnection::Commit() { RunPlain("COMMIT"); }
+void TSqliteConnection::Commit() {
+  Db();
+  CheckFileStillNamed();
+  RunPlain("COMMIT");
+}
 
 void TSqliteConnection::Rollback() {
   // SQLite may have rolled back already (some errors end the transaction): nothing is left.

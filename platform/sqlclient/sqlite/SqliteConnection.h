@@ -14,6 +14,12 @@
 //   for a writer.
 // - Execute runs every statement of a text in turn and returns the rows they changed.
 // - Texts are Windows-1252 outside, UTF-8 inside.
+// - A database file deleted or replaced (renamed over) while the connection is open is noticed
+//   at the next commit, write outside a transaction, or query outside a transaction: the open
+//   transaction is rolled back, what the connection had committed is moved from its WAL into the
+//   file it opened (so the WAL left under the name is empty and cannot merge into a file
+//   restored or moved in under that name), and from then on every call fails with a lost
+//   connection (SQLSTATE 08S01). Nothing is ever written to a file that no longer has the name.
 // One thread at a time per connection. Errors: EDatabaseError (SqliteError.h).
 
 #include <string>
@@ -48,9 +54,16 @@ public:
 private:
   sqlite3* Db() const;              // EDatabaseError when closed
   void RunPlain(const char* pSql);  // a fixed statement without result
+  // Raises the lost connection once the file has been deleted or replaced (see above).
+  void CheckFileStillNamed();
+  bool FileHasMoved() const;
+  // Takes back the open transaction and empties the WAL into the file the connection opened.
+  void LetGoOfMovedFile();
 
   sqlite3* m_pDb = nullptr;
   int m_iBusyTimeoutMs;
+  std::string m_sDatabaseFile;
+  bool m_bFileMoved = false;
 };
 
 // True for the session statements of SQL Server that this client accepts and ignores.

@@ -5,6 +5,9 @@
 #include "platform/text/Text.h"
 
 std::string SqliteSqlState(int iResultCode) {
+  // A rollback journal's refusal to write into a file that has lost its name: the database of
+  // that name is gone for this connection, as with a lost server.
+  if (iResultCode == SQLITE_READONLY_DBMOVED) return "08S01";
   switch (iResultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "HYT00";

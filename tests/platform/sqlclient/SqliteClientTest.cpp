@@ -270,6 +270,86 @@ TEST_F(CSqliteClientTest, ClosedConnectionRefusesWork) {
   EXPECT_NE(sError.find("closed"), std::string::npos) << sError;
 }
 
+// A file deleted or replaced under an open connection: the connection writes nothing more,
+// every later call is a lost connection, and what stays under the name is exactly what the
+// other program put there; a WAL left behind would merge into it.
+TEST_F(CSqliteClientTest, AFileDeletedOrReplacedUnderTheConnectionIsALostConnection) {
+  enum class TAction { Delete, RenameAway, ReplaceWithBackup };
+  const struct {
+    const char* pszName;
+    TAction eAction;
+    const char* pszJournal;
+  } aCases[] = {{"deleted", TAction::Delete, "wal"},
+                {"renamed away", TAction::RenameAway, "wal"},
+                {"replaced by a backup", TAction::ReplaceWithBackup, "wal"},
+                {"deleted, rollback journal", TAction::Delete, "delete"}};
+  const std::string sBackup = m_Dir.Path() + "/backup.db";
+  const std::string sMoved = m_Dir.Path() + "/moved.db";
+  auto Count = [](const std::string& sFile) {
+    auto pDb = CreateSqlConnection(Params(sFile));
+    auto pResult = pDb->Open("select count(*) from T");
+    return pResult->Next() ? pResult->Value(0).AsInt64() : -1;
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pszName);
+    m_pDb.reset();
+    for (const std::string& sFile : {File(), File() + "-wal", File() + "-shm", sBackup, sMoved})
+      std::filesystem::remove(sFile);
+    m_pDb = CreateSqlConnection(Params(File()));
+    m_pDb->Execute(std::string("PRAGMA journal_mode=") + c.pszJournal);
+    m_pDb->Execute("create table T (ID INTEGER)");
+    auto InsertRows = [&](int nRows) {
+      m_pDb->StartTransaction();
+      for (int i = 0; i < nRows; ++i)
+        m_pDb->Execute("insert into T values (" + std::to_string(i) + ")");
+      m_pDb->Commit();
+    };
+    InsertRows(100);
+    m_pDb->Execute("VACUUM INTO '" + sBackup + "'");
+    InsertRows(50);
+    m_pDb->StartTransaction();
+    m_pDb->Execute("insert into T values (2000)");
+
+    ASSERT_EQ(c.eAction == TAction::Delete       ? unlink(File().c_str())
+              : c.eAction == TAction::RenameAway ? rename(File().c_str(), sMoved.c_str())
+                                                 : rename(sBackup.c_str(), File().c_str()),
+              0);
+
+    const std::string sInside = ErrorOf([&] {
+      m_pDb->Execute("insert into T values (3000)");
+      m_pDb->Commit();
+    });
+    EXPECT_NE(sInside.find("was deleted or replaced while this program had it open"),
+              std::string::npos)
+        << sInside;
+    EXPECT_FALSE(m_pDb->InTransaction());
+    for (const auto& fn : std::vector<std::function<void()>>{
+             [&] { m_pDb->Open("select 1"); }, [&] { m_pDb->Execute("insert into T values (4)"); },
+             [&] { m_pDb->StartTransaction(); }, [&] { m_pDb->Commit(); }}) {
+      try {
+        fn();
+        ADD_FAILURE() << "the connection still works on the lost file";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), "08S01") << e.Message();
+      }
+    }
+    // Whatever the program does not close any more, the WAL under the name holds nothing.
+    if (std::filesystem::exists(File() + "-wal")) {
+      EXPECT_EQ(std::filesystem::file_size(File() + "-wal"), 0u);
+    }
+    m_pDb.reset();
+
+    if (c.eAction == TAction::Delete) {
+      ASSERT_EQ(rename(sBackup.c_str(), File().c_str()), 0);
+    }
+    if (c.eAction == TAction::RenameAway) {
+      EXPECT_EQ(Count(sMoved), 150) << "the moved file keeps what was committed, whole";
+      ASSERT_EQ(rename(sBackup.c_str(), File().c_str()), 0);
+    }
+    EXPECT_EQ(Count(File()), 100) << "the file now under the name is the backup, unmixed";
+  }
+}
+
 // The fault injection of the test builds (platform/sqlclient/SqlFaults.h), armed from the
 // environment of a new process; arming it from a test is part of the behaviour suite.
 class CSqlFaultEnvironmentTest : public CSqliteClientTest {};
