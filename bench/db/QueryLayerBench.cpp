@@ -43,7 +43,6 @@ const std::string& BenchFile() {
         pDb,
         "create table BENCH (LFD INTEGER PRIMARY KEY, PNR INTEGER, DATZEIT DATETIME, KTONR INTEGER, "
         "TNR INTEGER, BUCHART VARCHAR(4), WERT DOUBLE, INFO VARCHAR(40), FLAG CHAR(1), BEZ VARCHAR(20))");
-    BenchExec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
     BenchExec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
     BenchExec(pDb, "begin");
     sqlite3_stmt* pStmt = nullptr;
@@ -150,29 +149,67 @@ std::string InsertText(int i) {
          "', 'Gruendonnerstag', '2024-03-28T00:00:00.000')";
 }
 
-void BM_GSqlExec(benchmark::State& state) {
-  BenchConnectLayer(BenchFile());
-  int iNr = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < INSERTS; ++i)
-      if (GSqlExec(InsertText(++iNr)) != 1) state.SkipWithError("insert failed");
+// Every iteration of the insert benchmarks writes into a database file of its own, made while
+// the timer stands still, so that neither the order of the runs nor what earlier runs left in
+// a file (its size, its WAL) decides the comparison. The file is removed once the next one is
+// in use.
+class TInsertFiles {
+public:
+  std::string Next() {
+    static TBenchDir s_Dir("db-insert");
+    Remove();
+    m_sFile = (s_Dir.dir / ("insert-" + std::to_string(++m_iCount) + ".db")).string();
+    sqlite3* pDb = nullptr;
+    BenchCheck(sqlite3_open(m_sFile.c_str(), &pDb), pDb, "open");
+    BenchExec(pDb, "PRAGMA journal_mode=WAL");
+    BenchExec(pDb, "create table INS (NR INTEGER, BEZ VARCHAR(20), DATUM DATETIME)");
+    BenchExec(pDb, "create table DUAL (DUMMY VARCHAR(1)); insert into DUAL values ('X')");
+    sqlite3_close(pDb);
+    return m_sFile;
   }
+  ~TInsertFiles() { Remove(); }
+
+private:
+  void Remove() {
+    if (m_sFile.empty()) return;
+    for (const char* pszSuffix : {"", "-wal", "-shm"}) std::remove((m_sFile + pszSuffix).c_str());
+  }
+  std::string m_sFile;
+  int m_iCount = 0;
+};
+
+void BM_GSqlExec(benchmark::State& state) {
+  TInsertFiles files;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string sFile = files.Next();
+    BenchConnectLayer(sFile);  // the layer's connection moves to the new file
+    state.ResumeTiming();
+    for (int i = 1; i <= INSERTS; ++i)
+      if (GSqlExec(InsertText(i)) != 1) state.SkipWithError("insert failed");
+  }
+  // back to the select file before this iteration's file is removed
+  BenchConnectLayer(BenchFile());
   state.SetItemsProcessed(state.iterations() * INSERTS);
 }
 
 void BM_PlainInsert(benchmark::State& state) {
-  sqlite3* pDb = nullptr;
-  BenchCheck(sqlite3_open(BenchFile().c_str(), &pDb), pDb, "open");
-  int iNr = 0;
+  TInsertFiles files;
   for (auto _ : state) {
-    for (int i = 0; i < INSERTS; ++i) {
+    state.PauseTiming();
+    sqlite3* pDb = nullptr;
+    BenchCheck(sqlite3_open(files.Next().c_str(), &pDb), pDb, "open");
+    state.ResumeTiming();
+    for (int i = 1; i <= INSERTS; ++i) {
       // The same transaction form as the embedded client's.
       BenchExec(pDb, "BEGIN IMMEDIATE");
-      BenchExec(pDb, InsertText(++iNr));
+      BenchExec(pDb, InsertText(i));
       BenchExec(pDb, "COMMIT");
     }
+    state.PauseTiming();
+    sqlite3_close(pDb);
+    state.ResumeTiming();
   }
-  sqlite3_close(pDb);
   state.SetItemsProcessed(state.iterations() * INSERTS);
 }
 
@@ -180,7 +217,7 @@ void BM_PlainInsert(benchmark::State& state) {
 
 BENCHMARK(BM_GSqlOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlainSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GSqlExec)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GSqlExec)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -33,7 +33,8 @@ TBenchDir::~TBenchDir() {
 }
 
 void BenchConnectLayer(const std::string& sDatabaseFile) {
-  if (QalmoDS && QalmoDS->m_dbExpressQalmo.Connected()) return;
+  if (QalmoDS && QalmoDS->m_dbExpressQalmo.Connected() && g_Qalmo.mssqldatabase == sDatabaseFile)
+    return;
   g_pfnDbMessageBox = [](const std::string& sText, int) {
     std::fprintf(stderr, "message: %s\n", sText.c_str());
     return 1;
@@ -41,6 +42,6 @@ void BenchConnectLayer(const std::string& sDatabaseFile) {
   g_Qalmo.client = "sqlite";
   g_Qalmo.mssqldatabase = sDatabaseFile;
   iConfDatabaseType = 0;
-  GCreateDataModules();
+  if (!QalmoDS) GCreateDataModules();
   if (!GDbConnect(false)) throw std::runtime_error("GDbConnect failed");
 }

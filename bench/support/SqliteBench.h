@@ -18,5 +18,6 @@ struct TBenchDir {
   std::filesystem::path dir;
 };
 
-// Data modules, settings for the embedded database file, GDbConnect; once per process.
+// Data modules (once per process), settings for the embedded database file, GDbConnect; a
+// connection to another file is closed first, so the layer always works on sDatabaseFile.
 void BenchConnectLayer(const std::string& sDatabaseFile);

@@ -1,7 +1,8 @@
 // CSysLog::Write against the cheapest way to append the same lines to a file in the Logs
 // directory: open, append, close. The log does more per line (time stamp, exclusive lock, a
 // look whether the name still points at its file, a size check, rotation above 2 MiB), so the
-// ratio of the two shows what that costs; the goal is 1.5 or less. A third loop adds only the
+// ratio of the two shows what that costs. Every run of a benchmark (each repetition) writes
+// into a new, empty directory, so the file sizes at its start are equal. A third loop adds only the
 // lock, to tell the cost of sharing from the cost of the log.
 
 #include <benchmark/benchmark.h>
