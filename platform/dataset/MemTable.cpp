@@ -160,6 +160,13 @@ void TMemTable::TImpl::ScrollBy(int iStep) {
 
 void TMemTable::TImpl::ClearRecords() {
   aRecords.clear();
+  // The versions of changed records outlive the records; those cut from the pool get blocks
+  // of their own before the pool goes.
+  for (std::vector<TRecordBuf>* paVersions : {&aOldVersions, &aDeleted})
+    for (TRecordBuf& pVersion : *paVersions)
+      if (pVersion && TRecordLayout::IsPooled(pVersion.get()))
+        pVersion = layout.Copy(pVersion.get());
+  pool.Clear();
   aEditValues.clear();
   bEditModified = false;
   iCur = -1;
@@ -296,8 +303,8 @@ void TMemTable::Open() {
   std::vector<TFieldType> aTypes;
   aTypes.reserve(d.aFields.size());
   for (const auto& pField : d.aFields) aTypes.push_back(pField->DataType());
+  d.ClearRecords();  // with the layout its records were made with
   d.layout.Build(aTypes);
-  d.ClearRecords();
   d.eState = dsBrowse;
   d.Notify(TDataEvent::ActiveChange);
 }
@@ -305,8 +312,8 @@ void TMemTable::Open() {
 void TMemTable::Close() {
   TImpl& d = *m_pImpl;
   if (d.eState == dsInactive) return;
-  d.ClearRecords();
   d.DropVersions();
+  d.ClearRecords();
   d.bChanged = false;
   d.eState = dsInactive;
   d.Notify(TDataEvent::ActiveChange);
@@ -319,8 +326,8 @@ TDataSetState TMemTable::State() const { return m_pImpl->eState; }
 void TMemTable::EmptyTable() {
   TImpl& d = *m_pImpl;
   if (d.eState == dsInactive) return;
-  d.ClearRecords();
   d.DropVersions();
+  d.ClearRecords();
   d.bChanged = false;
   d.eState = dsBrowse;
   d.Notify(TDataEvent::DataSetChange);

@@ -22,6 +22,9 @@ struct TMemTable::TImpl {
   std::unordered_map<std::string, int> mapFieldIndex;  // upper-cased name -> index
   TRecordLayout layout;
 
+  // The blocks that loaded records are cut from: declared before the records, so that it is
+  // destroyed after them. Freed when the records are cleared (ClearRecords).
+  TRecordPool pool;
   // Records in table order; the versions of changed records since the checkpoint: the old
   // version of a modified record sits in aOldVersions[slot - 1] (slot in its header), the
   // checkpoint version of each deleted record in aDeleted, in the order of deletion.

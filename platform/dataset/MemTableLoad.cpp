@@ -84,8 +84,10 @@ void TMemTable::LoadFromResult(ISqlResult& result, TCopyMode eMode) {
           apValues[f] = &aConverted[f];
         }
       }
-      d.aRecords.push_back(d.layout.Encode(apValues.data()));
+      d.aRecords.push_back(d.layout.Encode(apValues.data(), &d.pool));
     }
+    // the table's records are all there: no room kept for more
+    d.aRecords.shrink_to_fit();
   } catch (...) {
     Close();
     throw;

@@ -70,22 +70,58 @@ TVariant ReadAny(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-void TRecordLayout::Build(const std::vector<TFieldType>& aTypes) {
-  m_aSlots.clear();
-  m_iLastVarField = -1;
+namespace {
+
+// 32-bit integer types keep 4 bytes in the narrow form; ftLargeint and the rest keep 8.
+bool IsNarrowInt(TFieldType eType) {
+  return eType == ftSmallint || eType == ftInteger || eType == ftWord || eType == ftAutoInc;
+}
+
+void StoreOffset(uint8_t* p, uint32_t iOffset, uint32_t nWidth) {
+  if (nWidth == 2)
+    Store(p, static_cast<uint16_t>(iOffset));
+  else
+    Store(p, iOffset);
+}
+
+uint32_t LoadOffset(const uint8_t* p, uint32_t nWidth) {
+  return nWidth == 2 ? Load<uint16_t>(p) : Load<uint32_t>(p);
+}
+
+}  // namespace
+
+uint8_t* TRecordPool::Allocate(size_t nBytes) {
+  if (nBytes > BLOCK_SIZE / 8) return nullptr;
+  if (m_nUsed + nBytes > BLOCK_SIZE) {
+    m_aBlocks.emplace_back(new uint8_t[BLOCK_SIZE]);
+    m_nUsed = 0;
+  }
+  uint8_t* const p = m_aBlocks.back().get() + m_nUsed;
+  m_nUsed += nBytes;
+  return p;
+}
+
+void TRecordPool::Clear() {
+  m_aBlocks.clear();
+  m_nUsed = BLOCK_SIZE;
+}
+
+void TRecordLayout::BuildForm(TForm& form, const std::vector<TFieldType>& aTypes, bool bNarrow) {
+  form = TForm();
+  form.nOffsetWidth = bNarrow ? 2 : 4;
   const size_t nNullBytes = (aTypes.size() + 7) / 8;
   uint32_t iOffset = static_cast<uint32_t>(HEADER_SIZE + nNullBytes);
   for (TFieldType eType : aTypes) {
     TSlot slot{TSlotKind::Any, iOffset, -1};
-    uint32_t nWidth = 4;
+    uint32_t nWidth = 0;  // a variable field's
     switch (FieldStorageKind(eType)) {
       case TVariant::Kind::Bool:
         slot.eKind = TSlotKind::Bool;
         nWidth = 1;
         break;
       case TVariant::Kind::Int:
-        slot.eKind = TSlotKind::Int;
-        nWidth = 8;
+        slot.eKind = bNarrow && IsNarrowInt(eType) ? TSlotKind::Int32 : TSlotKind::Int;
+        nWidth = slot.eKind == TSlotKind::Int32 ? 4 : 8;
         break;
       case TVariant::Kind::Float:
         slot.eKind = TSlotKind::Float;
@@ -99,22 +135,39 @@ void TRecordLayout::Build(const std::vector<TFieldType>& aTypes) {
       case TVariant::Kind::Bytes: slot.eKind = TSlotKind::Bytes; break;
       case TVariant::Kind::Null: slot.eKind = TSlotKind::Any; break;
     }
-    if (nWidth == 4) {
-      slot.iPrevVarField = m_iLastVarField;
-      m_iLastVarField = static_cast<int>(m_aSlots.size());
+    if (nWidth == 0) {
+      nWidth = form.nOffsetWidth;
+      slot.iPrevVarField = form.iLastVarField;
+      form.iLastVarField = static_cast<int>(form.aSlots.size());
     }
-    m_aSlots.push_back(slot);
+    form.aSlots.push_back(slot);
     iOffset += nWidth;
   }
-  m_nFixedEnd = iOffset;
+  form.nFixedEnd = iOffset;
 }
 
-TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues) const {
+void TRecordLayout::Build(const std::vector<TFieldType>& aTypes) {
+  BuildForm(m_aForms[WIDE], aTypes, false);
+  BuildForm(m_aForms[NARROW], aTypes, true);
+}
+
+bool TRecordLayout::FitsNarrow(const TVariant* const* apValues, size_t nVar) const {
+  if (nVar > UINT16_MAX) return false;
+  const std::vector<TSlot>& aSlots = m_aForms[NARROW].aSlots;
+  for (size_t i = 0; i < aSlots.size(); ++i) {
+    if (aSlots[i].eKind != TSlotKind::Int32 || apValues[i]->IsNull()) continue;
+    const int64_t iValue = apValues[i]->AsInt64();
+    if (iValue < INT32_MIN || iValue > INT32_MAX) return false;
+  }
+  return true;
+}
+
+TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues, TRecordPool* pPool) const {
   const int nFields = FieldCount();
   size_t nVar = 0;
   for (int i = 0; i < nFields; ++i) {
     const TVariant& v = *apValues[i];
-    switch (m_aSlots[i].eKind) {
+    switch (m_aForms[WIDE].aSlots[i].eKind) {
       case TSlotKind::String:
         if (const std::string* p = v.GetIf<std::string>())
           nVar += p->size();
@@ -131,23 +184,31 @@ TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues) const {
       default: break;
     }
   }
-  TRecordBuf pRec(new uint8_t[m_nFixedEnd + nVar]);
-  uint8_t* const p = pRec.get();
-  std::memset(p, 0, m_nFixedEnd);
-  uint8_t* const pVar = p + m_nFixedEnd;
+  const uint8_t iForm = FitsNarrow(apValues, nVar) ? NARROW : WIDE;
+  const TForm& form = m_aForms[iForm];
+  const size_t nSize = form.nFixedEnd + nVar;
+  uint8_t* p = pPool ? pPool->Allocate(nSize) : nullptr;
+  const bool bPooled = p != nullptr;
+  if (!bPooled) p = new uint8_t[nSize];
+  TRecordBuf pRec(p);
+  std::memset(p, 0, form.nFixedEnd);
+  p[1] = iForm;
+  p[2] = bPooled ? 1 : 0;
+  uint8_t* const pVar = p + form.nFixedEnd;
   uint32_t iVarPos = 0;
   for (int i = 0; i < nFields; ++i) {
     const TVariant& v = *apValues[i];
-    const TSlot& slot = m_aSlots[i];
+    const TSlot& slot = form.aSlots[i];
     uint8_t* const pSlot = p + slot.iOffset;
     if (v.IsNull()) {
       p[HEADER_SIZE + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
-      if (slot.eKind >= TSlotKind::String) Store(pSlot, iVarPos);
+      if (slot.eKind >= TSlotKind::String) StoreOffset(pSlot, iVarPos, form.nOffsetWidth);
       continue;
     }
     switch (slot.eKind) {
       case TSlotKind::Bool: *pSlot = v.AsBoolean() ? 1 : 0; break;
       case TSlotKind::Int: Store(pSlot, v.AsInt64()); break;
+      case TSlotKind::Int32: Store(pSlot, static_cast<int32_t>(v.AsInt64())); break;
       case TSlotKind::Float: Store(pSlot, v.AsFloat()); break;
       case TSlotKind::DateTime: Store(pSlot, v.AsDateTime()); break;
       case TSlotKind::String:
@@ -169,13 +230,13 @@ TRecordBuf TRecordLayout::Encode(const TVariant* const* apValues) const {
         }
         if (n) std::memcpy(pVar + iVarPos, pData, n);
         iVarPos += static_cast<uint32_t>(n);
-        Store(pSlot, iVarPos);
+        StoreOffset(pSlot, iVarPos, form.nOffsetWidth);
         break;
       }
       case TSlotKind::Any:
         WriteAny(pVar + iVarPos, v);
         iVarPos += static_cast<uint32_t>(AnySize(v));
-        Store(pSlot, iVarPos);
+        StoreOffset(pSlot, iVarPos, form.nOffsetWidth);
         break;
     }
   }
@@ -186,23 +247,26 @@ TRecordBuf TRecordLayout::Copy(const uint8_t* pRec) const {
   const size_t n = RecordSize(pRec);
   TRecordBuf pCopy(new uint8_t[n]);
   std::memcpy(pCopy.get(), pRec, n);
+  pCopy[2] = 0;  // its own block, whatever the original's
   return pCopy;
 }
 
 TVariant TRecordLayout::Value(const uint8_t* pRec, int iField) const {
   if (IsNull(pRec, iField)) return {};
-  const TSlot& slot = m_aSlots[iField];
+  const TForm& form = FormOf(pRec);
+  const TSlot& slot = form.aSlots[iField];
   const uint8_t* const pSlot = pRec + slot.iOffset;
   switch (slot.eKind) {
     case TSlotKind::Bool: return TVariant(*pSlot != 0);
     case TSlotKind::Int: return TVariant(Load<int64_t>(pSlot));
+    case TSlotKind::Int32: return TVariant(static_cast<int64_t>(Load<int32_t>(pSlot)));
     case TSlotKind::Float: return TVariant(Load<double>(pSlot));
     case TSlotKind::DateTime: return TVariant::FromDateTime(Load<double>(pSlot));
     default: break;
   }
-  const uint32_t iBegin = VarBegin(pRec, iField);
-  const uint32_t iEnd = Load<uint32_t>(pSlot);
-  const uint8_t* const pData = pRec + m_nFixedEnd + iBegin;
+  const uint32_t iBegin = VarBegin(form, pRec, iField);
+  const uint32_t iEnd = VarEnd(form, pRec, iField);
+  const uint8_t* const pData = pRec + form.nFixedEnd + iBegin;
   if (slot.eKind == TSlotKind::String)
     return TVariant(std::string(reinterpret_cast<const char*>(pData), iEnd - iBegin));
   if (slot.eKind == TSlotKind::Bytes) return TVariant(TBytes(pData, pData + (iEnd - iBegin)));
@@ -213,15 +277,16 @@ uint32_t TRecordLayout::OldSlot(const uint8_t* pRec) { return Load<uint32_t>(pRe
 
 void TRecordLayout::SetOldSlot(uint8_t* pRec, uint32_t iSlot) { Store(pRec + 4, iSlot); }
 
-uint32_t TRecordLayout::VarEnd(const uint8_t* pRec, int iField) const {
-  return Load<uint32_t>(pRec + m_aSlots[iField].iOffset);
+uint32_t TRecordLayout::VarEnd(const TForm& form, const uint8_t* pRec, int iField) {
+  return LoadOffset(pRec + form.aSlots[iField].iOffset, form.nOffsetWidth);
 }
 
-uint32_t TRecordLayout::VarBegin(const uint8_t* pRec, int iField) const {
-  const int iPrev = m_aSlots[iField].iPrevVarField;
-  return iPrev < 0 ? 0 : VarEnd(pRec, iPrev);
+uint32_t TRecordLayout::VarBegin(const TForm& form, const uint8_t* pRec, int iField) {
+  const int iPrev = form.aSlots[iField].iPrevVarField;
+  return iPrev < 0 ? 0 : VarEnd(form, pRec, iPrev);
 }
 
 size_t TRecordLayout::RecordSize(const uint8_t* pRec) const {
-  return m_nFixedEnd + (m_iLastVarField < 0 ? 0 : VarEnd(pRec, m_iLastVarField));
+  const TForm& form = FormOf(pRec);
+  return form.nFixedEnd + (form.iLastVarField < 0 ? 0 : VarEnd(form, pRec, form.iLastVarField));
 }

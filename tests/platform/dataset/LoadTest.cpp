@@ -168,4 +168,104 @@ TEST_F(CLoadingTest, EveryKindOfValueSurvivesTheRecordForm) {
   EXPECT_EQ(m_Table.FieldByName("T").Value(), aExpected[4][9]);
 }
 
+// Records are kept small where their values allow (4-byte integers of 32-bit fields, 2-byte
+// text offsets) and as they are where not: a value beyond its field's 32 bits (SQLite keeps 64
+// in any INTEGER column) or more than 65,535 bytes of texts. Every row keeps its values.
+TEST_F(CLoadingTest, ValuesBeyondTheSmallRecordFormKeepTheirValues) {
+  const std::vector<TSqlColumn> aColumns = {{"I", ftInteger, 0, 0, 0, false},
+                                            {"W", ftSmallint, 0, 0, 0, false},
+                                            {"S", ftString, 0, 0, 0, false},
+                                            {"X", ftBlob, 0, 0, 0, false}};
+  struct TCase {
+    int64_t iInt;
+    int64_t iSmall;
+    size_t nText;
+    size_t nBytes;
+  };
+  const TCase aCases[] = {
+      {0, 0, 0, 0},
+      {INT32_MAX, 32767, 10, 0},
+      {INT32_MIN, -32768, 0, 10},
+      {int64_t(INT32_MAX) + 1, 1, 3, 3},  // beyond 32 bits: the integers keep 8 bytes
+      {int64_t(INT32_MIN) - 1, 1, 3, 3},
+      {int64_t(1) << 40, -(int64_t(1) << 33), 3, 3},
+      {7, 7, 65535, 0},  // texts of exactly 65,535 bytes still fit 2-byte offsets
+      {7, 7, 40000, 25536},
+      {7, 7, 65536, 0},  // one more: 4-byte offsets
+      {8, 8, 10, 100000},
+  };
+  std::vector<TFakeResult::TRow> aRows;
+  for (const TCase& c : aCases)
+    aRows.push_back({TVariant(c.iInt), TVariant(c.iSmall), TVariant(std::string(c.nText, 's')),
+                     TVariant(TBytes(c.nBytes, 0xAB))});
+  const std::vector<TFakeResult::TRow> aExpected = aRows;
+  TFakeResult result(aColumns, aRows);
+  m_Table.LoadFromResult(result, TCopyMode::CreateStructure);
+  ASSERT_EQ(m_Table.RecordCount(), static_cast<int>(aExpected.size()));
+  for (size_t r = 0; r < aExpected.size(); ++r, m_Table.Next())
+    for (int f = 0; f < m_Table.FieldCount(); ++f)
+      EXPECT_EQ(m_Table.Fields(f).Value(), aExpected[r][static_cast<size_t>(f)])
+          << "row " << r << " field " << m_Table.Fields(f).FieldName();
+}
+
+// Many loaded records share few memory blocks; editing, deleting, inserting and resolving
+// them, and loading again, never mixes up their values or their old versions.
+TEST_F(CLoadingTest, LoadedRecordsStayWholeThroughEditsAndReloads) {
+  constexpr int ROWS = 5000;  // several blocks
+  auto Load = [&](const std::string& sTag) {
+    std::vector<std::pair<int, std::string>> aPeople;
+    for (int i = 1; i <= ROWS; ++i) aPeople.push_back({i, sTag + std::to_string(i)});
+    TFakeResult result = PeopleResult(aPeople);
+    m_Table.LoadFromResult(result, TCopyMode::KeepFields);
+  };
+  {
+    TFakeResult first = PeopleResult({{1, "x"}});
+    m_Table.LoadFromResult(first, TCopyMode::CreateStructure);
+  }
+  m_Table.EnableVersioning = true;
+  Load("a");
+  // every 7th record changed (its loaded version becomes the old one), every 11th deleted
+  for (int i = ROWS; i >= 1; --i) {
+    m_Table.SetRecNo(i);
+    if (i % 11 == 0) {
+      m_Table.Delete();
+    } else if (i % 7 == 0) {
+      m_Table.Edit();
+      m_Table.FieldByName("NAME").SetAsString(std::string(30, 'n') + std::to_string(i));
+      m_Table.Post();
+    }
+  }
+  m_Table.Append();
+  m_Table.FieldByName("ID").SetAsInteger(ROWS + 1);
+  m_Table.Post();
+  int iModified = 0, iDeleted = 0;
+  for (m_Table.First(); !m_Table.Eof(); m_Table.Next()) {
+    const int iId = m_Table.FieldByName("ID").AsInteger();
+    if (iId > ROWS || iId % 7 != 0) continue;
+    ++iModified;
+    EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), std::string(30, 'n') + std::to_string(iId));
+    EXPECT_EQ(m_Table.FieldByName("NAME").OldValue(), TVariant("a" + std::to_string(iId)));
+  }
+  EXPECT_EQ(iModified, ROWS / 7 - ROWS / 77);
+  struct THandler : TDeltaHandlerBase {
+    void InsertRecord(const TDeltaRecord&) override {}
+    void ModifyRecord(const TDeltaRecord&) override {}
+    void DeleteRecord(const TDeltaRecord& r) override {
+      ++*piDeleted;
+      EXPECT_EQ(r.aFields[1].vOldValue, TVariant("a" + r.aFields[0].vOldValue.AsString()));
+    }
+    void ResolveDone() override {}
+    void ResolveFailed() noexcept override {}
+    int* piDeleted = nullptr;
+  } handler;
+  handler.piDeleted = &iDeleted;
+  m_Table.Resolve(handler);
+  EXPECT_EQ(iDeleted, ROWS / 11);
+
+  Load("b");
+  ASSERT_EQ(m_Table.RecordCount(), ROWS);
+  for (m_Table.First(); !m_Table.Eof(); m_Table.Next())
+    EXPECT_EQ(m_Table.FieldByName("NAME").AsString(), "b" + m_Table.FieldByName("ID").AsString());
+}
+
 }  // namespace
