@@ -203,6 +203,8 @@ void TSqliteConnection::Close() {
   // SQLite neither checkpoints nor removes the WAL of a file that has lost its name; left
   // behind, that WAL would merge into whatever file takes the name next.
   if (!m_bFileMoved && FileHasMoved()) LetGoOfMovedFile();
+  for (const auto& [sText, pStmt] : m_aPlainStatements) sqlite3_finalize(pStmt);
+  m_aPlainStatements.clear();
   // An open transaction is rolled back by closing; sqlite3_close_v2 never fails for good.
   sqlite3_close_v2(m_pDb);
   m_pDb = nullptr;
@@ -241,12 +243,28 @@ void TSqliteConnection::CheckFileStillNamed() {
 }
 
 void TSqliteConnection::RunPlain(const char* pSql) {
+  sqlite3* pDb = Db();
+  // BEGIN, COMMIT and ROLLBACK run for every statement of the query layer: prepared once per
+  // connection and reset after each run, they are not parsed again each time.
   sqlite3_stmt* pStmt = nullptr;
-  int iRc = sqlite3_prepare_v2(Db(), pSql, -1, &pStmt, nullptr);
-  TStmtPtr stmt(pStmt);
-  if (iRc != SQLITE_OK) throw SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
+  for (const auto& [sText, pKept] : m_aPlainStatements)
+    if (sText == pSql) pStmt = pKept;
+  if (pStmt == nullptr) {
+    const int iRc = sqlite3_prepare_v2(pDb, pSql, -1, &pStmt, nullptr);
+    if (iRc != SQLITE_OK) {
+      sqlite3_finalize(pStmt);
+      throw SqliteError(pDb, iRc, m_iBusyTimeoutMs);
+    }
+    m_aPlainStatements.emplace_back(pSql, pStmt);
+  }
+  int iRc;
   while ((iRc = sqlite3_step(pStmt)) == SQLITE_ROW) {}
-  if (iRc != SQLITE_DONE) throw SqliteError(m_pDb, iRc, m_iBusyTimeoutMs);
+  if (iRc != SQLITE_DONE) {
+    const EDatabaseError error = SqliteError(pDb, iRc, m_iBusyTimeoutMs);
+    sqlite3_reset(pStmt);
+    throw error;
+  }
+  sqlite3_reset(pStmt);
 }
 
 std::unique_ptr<ISqlResult> TSqliteConnection::Open(const std::string& sSql) {

@@ -23,10 +23,13 @@
 // One thread at a time per connection. Errors: EDatabaseError (SqliteError.h).
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sqlclient/SqlClient.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class TSqliteConnection : public ISqlConnection {
 public:
@@ -64,6 +67,8 @@ private:
   int m_iBusyTimeoutMs;
   std::string m_sDatabaseFile;
   bool m_bFileMoved = false;
+  // RunPlain's statements, prepared on first use, finalized by Close.
+  std::vector<std::pair<std::string, sqlite3_stmt*>> m_aPlainStatements;
 };
 
 // True for the session statements of SQL Server that this client accepts and ignores.
