@@ -142,6 +142,13 @@ std::string GFeiertageDeleteSql(const std::string& sRegion) {
   return "delete from PZKALEND where" + GSqlCondition("BUNDESLAND", "=", sRegion);
 }
 
+std::string GStoredHolidaysSql(const std::string& sRegion, int iYear) {
+  return "select DATUM, TAGESART, BEZ from PZKALEND where" +
+         GSqlCondition("BUNDESLAND", "=", sRegion) + "and" +
+         GSqlCondition("DATUM", ">=", TVarDateTime{EncodeDate(iYear, 1, 1)}) + "and" +
+         GSqlCondition("DATUM", "<=", TVarDateTime{EncodeDate(iYear, 12, 31)}) + "order by DATUM";
+}
+
 std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
                                 const std::string& sDayType, const std::string& sName) {
   return "insert into PZKALEND(DATUM, BUNDESLAND, TAGESART, BEZ) values(" +
@@ -149,13 +156,15 @@ std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
          GSqlTextLiteral(sDayType) + "," + GSqlTextLiteral(sName) + ")";
 }
 
-int SysFeiertageCheck(bool bSilent, int* piWritten) {
+int SysFeiertageCheck(bool bSilent, int* piWritten, std::string* psError) {
   const int iYear = GYearOf(Date());
   int iUnwritten = 0;
   std::string sError;
   for (int iOffset = -1; iOffset <= 1; ++iOffset)
     iUnwritten += SysFeiertageJahr(iYear + iOffset, bSilent, false, &sError, piWritten);
-  if (iUnwritten > 0) {
+  if (psError) {
+    *psError = sError;
+  } else if (iUnwritten > 0) {
     GMessageBox(
         GStrReplace(GTranslate(Cp1252(FEIERTAGE_UNWRITTEN_TEXT)), "%n", IntToStr(iUnwritten)) +
             "|" + sError,

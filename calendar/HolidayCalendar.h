@@ -23,10 +23,12 @@ inline constexpr int FEIERTAGE_MIN_ROWS = 5;
 
 // Runs SysFeiertageJahr for the year before today's, today's and the next, in this order,
 // each to completion, not forced. Returns the holidays that could not be written; when there
-// are any they are reported (GMessageBox, with the database's first reason), since the
-// calendar is then incomplete although the run went through. piWritten, when given, is
-// increased by the rows this run stored itself (other programs may fill the table meanwhile).
-int SysFeiertageCheck(bool bSilent, int* piWritten = nullptr);
+// are any the calendar is incomplete although the run went through. Without psError they are
+// reported (GMessageBox, with the database's first reason and the console's advice); with it
+// nothing is reported and psError receives that first reason, so that a window can say it in
+// its own words. piWritten, when given, is increased by the rows this run stored itself (other
+// programs may fill the table meanwhile).
+int SysFeiertageCheck(bool bSilent, int* piWritten = nullptr, std::string* psError = nullptr);
 
 // Checks one year for all regions. A missing region-year is generated without a question
 // when bSilent is set and bForce is not; otherwise the user is asked ("Ja" generates).
@@ -60,3 +62,6 @@ std::string GFeiertageCountAllSql(const std::string& sRegion);
 std::string GFeiertageDeleteSql(const std::string& sRegion);
 std::string GFeiertageInsertSql(TDateTime dDate, const std::string& sRegion,
                                 const std::string& sDayType, const std::string& sName);
+// The stored holidays of one region and year, columns DATUM, TAGESART, BEZ, by date: what a
+// person is shown, whoever shows it.
+std::string GStoredHolidaysSql(const std::string& sRegion, int iYear);

@@ -75,26 +75,28 @@ std::string GRightsSql(double dRightsBnr, const std::string& sProgram) {
          GSqlCondition("PROGRAMM", "=", sProgram);
 }
 
-int GCheckRights(const std::string& sUser, const std::string& sPassword,
-                 const std::string& sProgram, bool bQuiet, bool bNoPassword) {
-  if (g_bRightsOff) return RIGHTS_ALL;
+namespace {
+
+TRightsAnswer CheckRights(const std::string& sUser, const std::string& sPassword,
+                          const std::string& sProgram, bool bQuiet, bool bNoPassword) {
+  if (g_bRightsOff) return {RIGHTS_ALL, TRightsFinding::Granted};
 
   std::string sEncoded;
   if (!bNoPassword) {
     sEncoded = GEncodePassword(sUser, sPassword, g_sPasswordKey);
     // Without a usable key every password would encode to the same text: nobody is known.
-    if (sEncoded == ENCODE_FAILED) return 0;
+    if (sEncoded == ENCODE_FAILED) return {0, TRightsFinding::LoginFailed};
   }
 
   double dRightsBnr = 0;
   {
     CCheckQuery user(GRightsUserSql(sUser, sEncoded, bNoPassword));
-    if (!user.Found()) return 0;
+    if (!user.Found()) return {0, TRightsFinding::LoginFailed};
     const double dLink = user.Field("LINK_RECHT").AsFloat();
     if (dLink > 0) {
       dRightsBnr = dLink;
       CCheckQuery linked(GRightsLinkedUserSql(dRightsBnr));
-      if (!linked.Found()) return 0;
+      if (!linked.Found()) return {0, TRightsFinding::NoRights};
       g_bNoCoop4Augen = linked.Field("NOCOOP4AUGEN").AsString() == "1";
     } else {
       dRightsBnr = user.Field("BNR").AsFloat();
@@ -102,15 +104,29 @@ int GCheckRights(const std::string& sUser, const std::string& sPassword,
     }
   }
 
-  if (sUser == g_sAdminName && IsAdminFunction(sProgram)) return RIGHTS_ADMIN;
+  if (sUser == g_sAdminName && IsAdminFunction(sProgram))
+    return {RIGHTS_ADMIN, TRightsFinding::Granted};
 
   int iRights = 0;
   {
     CCheckQuery rights(GRightsSql(dRightsBnr, sProgram));
     if (rights.Found()) iRights = RightsFromRow(rights);
   }
-  if (bNoPassword) return iRights;
+  const TRightsFinding eFinding = iRights != 0 ? TRightsFinding::Granted : TRightsFinding::NoRights;
+  if (bNoPassword) return {iRights, eFinding};
   if (iRights == 0 && !bQuiet)
     GMessageBox(Cp1252("Für diese Programmfunktion haben Sie keine Berechtigung!"), 0x40);
-  return iRights;
+  return {iRights, eFinding};
+}
+
+}  // namespace
+
+int GCheckRights(const std::string& sUser, const std::string& sPassword,
+                 const std::string& sProgram, bool bQuiet, bool bNoPassword) {
+  return CheckRights(sUser, sPassword, sProgram, bQuiet, bNoPassword).iRights;
+}
+
+TRightsAnswer GCheckRightsFinding(const std::string& sUser, const std::string& sPassword,
+                                  const std::string& sProgram, bool bQuiet) {
+  return CheckRights(sUser, sPassword, sProgram, bQuiet, false);
 }

@@ -34,6 +34,22 @@ extern bool g_bNoCoop4Augen;
 int GCheckRights(const std::string& sUser, const std::string& sPassword,
                  const std::string& sProgram, bool bQuiet = false, bool bNoPassword = false);
 
+// What a check found, for a window that tells the user why it only shows.
+enum class TRightsFinding {
+  Granted,      // some right on the function (or rights checking is off)
+  LoginFailed,  // no user of that name and password (also: no password key to compare with)
+  NoRights,     // the user is known but holds no right on the function (or its rights link
+                // points nowhere)
+};
+struct TRightsAnswer {
+  int iRights = 0;
+  TRightsFinding eFinding = TRightsFinding::LoginFailed;
+};
+// GCheckRights with the password compared (bNoPassword false), and why the answer is what it
+// is; the same queries, messages and failures.
+TRightsAnswer GCheckRightsFinding(const std::string& sUser, const std::string& sPassword,
+                                  const std::string& sProgram, bool bQuiet = false);
+
 // The lookup statements, as GCheckRights runs them.
 std::string GRightsUserSql(const std::string& sUser, const std::string& sEncodedPassword,
                            bool bNoPassword);

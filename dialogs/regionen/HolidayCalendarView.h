@@ -8,12 +8,11 @@
 #include <map>
 #include <string>
 
+#include "dialogs/regionen/RegionenModel.h"
+
 class THolidayCalendarView : public QWidget {
 public:
-  struct THoliday {
-    std::string sDayType;  // F001, F002, F003
-    std::string sName;     // Windows-1252, as stored
-  };
+  using THoliday = TStoredHoliday;
 
   explicit THolidayCalendarView(QWidget* pParent = nullptr);
 

@@ -1,62 +1,71 @@
 #pragma once
 // The maintenance window of the regions (PZBUNDES): the list of regions, the selected region
 // edited through the data-aware controls (code, name, "calendar wanted" as Ja/Nein), saving
-// through the change writer in one transaction together with its GLLOG audit rows, and the
-// holiday calendar: checked and generated as the service console does, and shown for the
-// selected region and a chosen year.
+// with its GLLOG audit rows in one unit of work, and the holiday calendar: checked and
+// generated as the service console does, and shown for the selected region and a chosen year.
 //
-// Needs the data modules and a connected database (db/DataModules.h, db/DbConnect.h). Whether
-// the current user (g_sCurrentUser, g_sCurrentPassword) may save is decided by the rights
-// check on the program function "CONFIG" (forms/Rights.h); without the update right the
-// window only shows. The window is a sizeable dialog form of the library (forms/Dialog.h): its
-// texts are translated, it opens where the user left it, and Escape closes it; Enter and the
-// arrow keys stay with the list, the combo box and the year. Main thread only.
+// What the window does is decided by its model (dialogs/regionen/RegionenModel.h): reading,
+// rights, holidays, saving, the check. The window lays out its panes
+// (dialogs/regionen/RegionenPanes.h), maps the model's state to them and tells the user each
+// outcome: the status line (in the error colour for a failure) and, where the model asks, a
+// message box.
+//
+// Needs the data modules and a connected database (db/DataModules.h, db/DbConnect.h). The
+// window is a sizeable dialog form of the library (forms/Dialog.h): its texts are translated,
+// it opens where the user left it, on the region selected last, and Escape closes it; Enter
+// and the arrow keys stay with the list, the combo box and the year. Main thread only.
 
 #include <string>
 
-#include "db/QRNkbmMemTable.h"
+#include "dialogs/regionen/RegionenModel.h"
 #include "forms/Dialog.h"
-#include "platform/dataset/DataLink.h"
 
-class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TDBValComboBox;
 class THolidayCalendarView;
 class TQRNDBEdit;
-
-// The program function whose update right allows saving.
-inline constexpr const char* REGIONEN_RIGHTS_FUNCTION = "CONFIG";
+class TRegionenCalendarPane;
+class TRegionenEditPane;
+class TRegionenListPane;
+class TRegionenStatusPane;
 
 class TRegionenDialog : public TDialog {
 public:
   explicit TRegionenDialog(QWidget* pParent = nullptr);
+  // Remembers the selected region for the user's next opening.
   ~TRegionenDialog() override;
 
   // Reads the regions afresh (pending edits are dropped) and checks the user's rights.
   void LoadRegions();
-  // Writes the pending edits with their audit rows in one transaction. On failure nothing is
-  // written, the error is shown, and the edits stay pending; answers whether it saved. When
-  // another user changed or deleted the record meanwhile, the window offers to read the
-  // regions again (dropping the edits) instead of overwriting that change.
+  // Writes the pending edits (TRegionenModel::Save) and reports the outcome; answers whether
+  // it saved. When another user changed or deleted the record meanwhile, the window offers
+  // to read the regions again (dropping the edits) instead of overwriting that change.
   bool Save();
-  // Checks the previous, current and next year of every region that wants a calendar and
-  // generates what is missing, then shows the selected region's calendar again.
+  // The holiday check (TRegionenModel::CheckHolidays), then the selected region's calendar
+  // again. A control holding a change not yet in its field counts as a pending change.
   void CheckHolidays();
   // Moves to the region with the code sCode; false when there is none.
   bool SelectRegion(const std::string& sCode);
 
-  bool MaySave() const { return m_bMaySave; }
-  TQRNkbmMemTable& Regions() { return m_qRegionen; }
-  TQRNDBEdit& CodeEdit() const { return *m_pCode; }
-  TQRNDBEdit& NameEdit() const { return *m_pName; }
-  TDBValComboBox& CalendarBox() const { return *m_pCalendar; }
-  QTableWidget& RegionList() const { return *m_pList; }
-  QPushButton& SaveButton() const { return *m_pSave; }
-  QSpinBox& YearBox() const { return *m_pYear; }
-  THolidayCalendarView& CalendarView() const { return *m_pCalendarView; }
+  TRegionenModel& Model() { return m_Model; }
+  bool MaySave() const { return m_Model.MaySave(); }
+  TQRNkbmMemTable& Regions() { return m_Model.Regions(); }
+  TQRNDBEdit& CodeEdit() const;
+  TQRNDBEdit& NameEdit() const;
+  TDBValComboBox& CalendarBox() const;
+  QTableWidget& RegionList() const;
+  QPushButton& SaveButton() const;
+  QPushButton& CheckButton() const;
+  QSpinBox& YearBox() const;
+  THolidayCalendarView& CalendarView() const;
   QString StatusText() const;
+  // The line on who is logged in and what that allows.
+  QString AccessText() const;
+  // The status line reports a failure (drawn in the error colour).
+  bool StatusIsError() const;
+  QColor StatusColour() const;
 
 protected:
   bool FormKeyDown(QKeyEvent* pEvent) override;
@@ -64,32 +73,19 @@ protected:
 private:
   void BuildLayout();
   void FillList();
-  void ShowListRow(int iRow);
+  void ShowCurrentRow();
   void ShowCalendar();
+  void ShowAccess();
   void RegionChosen(int iRow);
-  // LoadRegions, then back to the region that was selected, when it is still there.
-  void ReloadKeepingPosition();
-  void SetStatus(const QString& sText, bool bError);
-  // Runs fnWork; a database or data error is shown and reported as false.
-  template <class TWork>
-  bool Guarded(const TWork& fnWork);
+  void Discard();
+  // The status line and, when the model asks for one, a message box; answers bOk.
+  bool Report(const TRegionenOutcome& outcome);
 
-  TQRNkbmMemTable m_qRegionen;
-  TkbmMemTable m_qFeiertage;
-  TDataSource m_dsRegionen;
-  bool m_bMaySave = false;
+  TRegionenModel m_Model;
   bool m_bFilling = false;
 
-  QTableWidget* m_pList = nullptr;
-  TQRNDBEdit* m_pCode = nullptr;
-  TQRNDBEdit* m_pName = nullptr;
-  TDBValComboBox* m_pCalendar = nullptr;
-  QPushButton* m_pSave = nullptr;
-  QPushButton* m_pDiscard = nullptr;
-  QPushButton* m_pCheck = nullptr;
-  QSpinBox* m_pYear = nullptr;
-  QLabel* m_pCalendarTitle = nullptr;
-  THolidayCalendarView* m_pCalendarView = nullptr;
-  QLabel* m_pRights = nullptr;
-  QLabel* m_pStatus = nullptr;
+  TRegionenListPane* m_pListPane = nullptr;
+  TRegionenEditPane* m_pEditPane = nullptr;
+  TRegionenCalendarPane* m_pCalendarPane = nullptr;
+  TRegionenStatusPane* m_pStatusPane = nullptr;
 };

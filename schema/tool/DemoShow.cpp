@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/HolidayCalendar.h"
 #include "calendar/Holidays.h"
 #include "calendar/HolidaysLaw.h"
 #include "common/ProgramOptions.h"
@@ -37,16 +38,13 @@ struct TRegionRow {
   bool bWanted = false;
 };
 
+// The literal builders write the SQL Server dialect (iConfDatabaseType 0), which the embedded
+// database speaks.
 std::unique_ptr<ISqlConnection> OpenDatabase(const std::string& sFile) {
   TSqlConnectParams params;
   params.sClient = "sqlite";
   params.sDatabaseFile = sFile;
   return CreateSqlConnection(params);
-}
-
-// The embedded database speaks the SQL Server dialect (iConfDatabaseType 0).
-std::string Iso(int iYear, int iMonth, int iDay) {
-  return GSqlDateLiteral(EncodeDate(iYear, iMonth, iDay));
 }
 
 std::string PadRight(const std::string& s, size_t n) {
@@ -68,9 +66,7 @@ std::vector<TRegionRow> ReadRegions(ISqlConnection& db) {
 // The stored dates (midnight) of one region-year.
 std::set<TDateTime> StoredDates(ISqlConnection& db, const std::string& sRegion, int iYear) {
   std::set<TDateTime> dates;
-  auto pResult =
-      db.Open("select DATUM from PZKALEND where BUNDESLAND = " + GSqlTextLiteral(sRegion) +
-              " and DATUM >= " + Iso(iYear, 1, 1) + " and DATUM <= " + Iso(iYear, 12, 31));
+  auto pResult = db.Open(GStoredHolidaysSql(sRegion, iYear));
   while (pResult->Next()) dates.insert(pResult->Value(0).AsDateTime());
   return dates;
 }
@@ -139,9 +135,7 @@ void ShowCounts(ISqlConnection& db, int iYear) {
 
 std::vector<THolidayRow> ReadHolidays(ISqlConnection& db, const std::string& sRegion, int iYear) {
   std::vector<THolidayRow> aRows;
-  auto pResult = db.Open("select DATUM, TAGESART, BEZ from PZKALEND where BUNDESLAND = " +
-                         GSqlTextLiteral(sRegion) + " and DATUM >= " + Iso(iYear, 1, 1) +
-                         " and DATUM <= " + Iso(iYear, 12, 31) + " order by DATUM");
+  auto pResult = db.Open(GStoredHolidaysSql(sRegion, iYear));
   while (pResult->Next())
     aRows.push_back({pResult->Value(0).AsDateTime(), pResult->Value(1).AsString(),
                      pResult->Value(2).AsString()});

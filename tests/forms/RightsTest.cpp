@@ -118,6 +118,37 @@ TEST_F(CRightsTest, AnswersPerUserAndFunction) {
   EXPECT_TRUE(m_aMessages.empty());  // no database error on the way
 }
 
+// A window says why it only shows: a login that fails (wrong password, unknown name) is told
+// apart from a known user without the right.
+TEST_F(CRightsTest, TheFindingTellsAFailedLoginFromMissingRights) {
+  struct TCase {
+    std::string sUser, sPassword, sProgram;
+    int iRights;
+    TRightsFinding eFinding;
+  };
+  const std::string sMueller = Cp1252("Müller");
+  const TCase aCases[] = {
+      {sMueller, "geheim", "KONTEN", 11, TRightsFinding::Granted},
+      {sMueller, "falsch", "KONTEN", 0, TRightsFinding::LoginFailed},
+      {"Unbekannt", "geheim", "KONTEN", 0, TRightsFinding::LoginFailed},
+      {sMueller, "geheim", "NICHTS", 0, TRightsFinding::NoRights},
+      {"Waise", "pw", "KONTEN", 0, TRightsFinding::NoRights},  // its rights link points nowhere
+      {"admin", "root", "CONFIG", RIGHTS_ADMIN, TRightsFinding::Granted},
+      {"admin", "falsch", "CONFIG", 0, TRightsFinding::LoginFailed},
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.sUser + "/" + c.sPassword + "/" + c.sProgram);
+    const TRightsAnswer answer = GCheckRightsFinding(c.sUser, c.sPassword, c.sProgram, true);
+    EXPECT_EQ(answer.iRights, c.iRights);
+    EXPECT_EQ(answer.eFinding, c.eFinding);
+    EXPECT_EQ(answer.iRights, GCheckRights(c.sUser, c.sPassword, c.sProgram, true));
+  }
+  g_sPasswordKey.clear();
+  EXPECT_EQ(GCheckRightsFinding(sMueller, "geheim", "KONTEN", true).eFinding,
+            TRightsFinding::LoginFailed);
+  EXPECT_TRUE(m_Shown.Texts().empty());
+}
+
 TEST_F(CRightsTest, SwitchedOffAnswersWithoutQuery) {
   OtherConnection()->Execute("drop table GLRECHT; drop table GLBENUTZ");
   g_bRightsOff = true;

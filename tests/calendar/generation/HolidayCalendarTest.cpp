@@ -103,6 +103,10 @@ TEST_F(CHolidayCalendarTest, StatementsReadAsTheDatabaseGetsThem) {
             "insert into PZKALEND(DATUM, BUNDESLAND, TAGESART, BEZ) "
             "values('2024-01-01T00:00:00.000','O''X','F001','St. Patrick''s')");
   EXPECT_EQ(GFeiertageDeleteSql("BA"), "delete from PZKALEND where (BUNDESLAND = 'BA') ");
+  EXPECT_EQ(GStoredHolidaysSql("O'X", 2024),
+            "select DATUM, TAGESART, BEZ from PZKALEND where (BUNDESLAND = 'O''X') and "
+            "(DATUM >= '2024-01-01T00:00:00.000') and (DATUM <= '2024-12-31T00:00:00.000') "
+            "order by DATUM");
 }
 
 TEST_F(CHolidayCalendarTest, SilentModeGeneratesMissingYearsAndNeitherAsksNorDeletes) {
@@ -321,6 +325,25 @@ TEST_F(CHolidayCalendarTest, TheCheckReportsRowsItCouldNotWrite) {
       << Notices()[0];
   EXPECT_EQ(NoticesContaining("attempt to write a readonly database"), 1) << Notices()[0];
   EXPECT_EQ(Rows("BW", 2030), RuleCount("BW", 2030));
+}
+
+// A window words the failure itself: asked for the reason, the check shows nothing.
+TEST_F(CHolidayCalendarTest, TheCheckHandsItsReasonToACallerThatReportsItself) {
+  SetClock([] { return EncodeDate(2030, 6, 15); });
+  AddRegion("BW", "Baden-Württemberg", "1");
+  Sql("create trigger REFUSE before insert on PZKALEND when strftime('%Y', new.DATUM) = '2031' "
+      "begin select raise(abort, 'attempt to write a readonly database'); end");
+
+  std::string sError = "from before";
+  int iWritten = 0;
+  EXPECT_EQ(SysFeiertageCheck(true, &iWritten, &sError), RuleCount("BW", 2031));
+  EXPECT_TRUE(Notices().empty()) << Notices()[0];
+  EXPECT_NE(sError.find("attempt to write a readonly database"), std::string::npos) << sError;
+  EXPECT_EQ(iWritten, RuleCount("BW", 2029) + RuleCount("BW", 2030));
+
+  Sql("drop trigger REFUSE");
+  EXPECT_EQ(SysFeiertageCheck(true, &iWritten, &sError), 0);
+  EXPECT_EQ(sError, "");
 }
 
 TEST_F(CHolidayCalendarTest, ARegionWithAnUnusableCodeIsReportedAndTheOthersAreGenerated) {

@@ -28,51 +28,24 @@
 #include "schema/DbInit.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/db/OtherProgram.h"
+#include "tests/dialogs/RegionenFixture.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
 #include "tests/support/RecordedMessages.h"
 
 namespace {
 
-class CRegionenDialogTest : public CDbTest {
+class CRegionenDialogTest : public CRegionenFixture {
 protected:
-  void SetUp() override {
-    CDbTest::SetUp();
-    TDbInitOptions options = GDbInitDefaults();
-    options.sFile = m_sDbFile;
-    options.bDemo = true;
-    options.bForce = true;
-    GDbInitCreate(options);
-    ConnectEmbedded();
-    g_sAdminName = "ADMIN";
-    g_sPasswordKey = options.sPasswordKey;
-    LogIn(options.sAdminName, options.sAdminPassword);
-  }
-  void TearDown() override {
-    LogIn("", "");
-    g_sAdminName.clear();
-    g_sPasswordKey.clear();
-    CDbTest::TearDown();
-  }
-  static void LogIn(const std::string& sUser, const std::string& sPassword) {
-    g_sCurrentUser = sUser;
-    g_sCurrentPassword = sPassword;
-  }
   static void TypeInto(QLineEdit& edit, const char* pszText) {
     edit.setFocus();
     edit.selectAll();
     QTest::keyClicks(&edit, pszText);
-  }
-  std::string RegionRow(const char* pszCode) const {
-    return Scalar("select BEZ || '|' || KALENDER from PZBUNDES where BUNDESLAND = '" +
-                  std::string(pszCode) + "'");
   }
   std::string AuditRows() const {
     return Scalar(
         "select group_concat(FUNKTION || ' ' || NR || ' ' || FELD || ' ' || INFO, '; ') from "
         "(select * from GLLOG where TABELLE = 'PZBUNDES' order by rowid)");
   }
-
-  CRecordedMessages m_Messages;
 };
 
 TEST_F(CRegionenDialogTest, SavesTheEditedRegionWithItsAuditRows) {
@@ -195,6 +168,12 @@ TEST_F(CRegionenDialogTest, ASaveOverAnotherUsersChangeIsRefusedAndOffersToReloa
   EXPECT_EQ(RegionRow("BA"), "Freistaat Bayern|1");
   EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");  // 2: the opening
   ASSERT_EQ(m_Messages.aShown.size(), 1u);
+  EXPECT_EQ(m_Messages.aShown[0].sText.rfind(
+                Cp1252("Nicht gespeichert, die Änderungen bleiben offen. Ein anderer Benutzer "
+                       "hat den Datensatz inzwischen geändert oder gelöscht."),
+                0),
+            0u)
+      << m_Messages.aShown[0].sText;
   EXPECT_NE(m_Messages.aShown[0].sText.find(Cp1252(RECORD_CHANGED_TEXT)), std::string::npos);
   EXPECT_NE(m_Messages.aShown[0].sText.find("neu laden?"), std::string::npos);
   EXPECT_EQ(dialog.NameEdit().text(), "Freistaat Bayern");
@@ -262,6 +241,165 @@ TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesW
   QTest::keyClick(&dialog.NameEdit(), Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), MR_CANCEL);
+}
+
+// The database refuses to write (a read-only file, a full disk): the check says what failed, in
+// the error colour, and gives the window's own advice, not the console's key.
+TEST_F(CRegionenDialogTest, AHolidayCheckThatCannotWriteSaysWhatFailedInTheErrorColour) {
+  OtherConnection()->Execute(
+      "create trigger REFUSE before insert on PZKALEND begin select raise(abort, 'attempt to "
+      "write a readonly database'); end");
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  QTest::mouseClick(&dialog.CheckButton(), Qt::LeftButton);
+
+  const std::string sStatus = Cp1252(dialog.StatusText().toStdString());
+  EXPECT_EQ(sStatus.find(Cp1252("Einträge erzeugt")), std::string::npos) << ToUtf8(sStatus);
+  EXPECT_EQ(sStatus.rfind(Cp1252("Feiertagskalender unvollständig: "), 0), 0u) << ToUtf8(sStatus);
+  EXPECT_NE(sStatus.find("attempt to write a readonly database"), std::string::npos);
+  EXPECT_LT(sStatus.find("Meldung der Datenbank: "),
+            sStatus.find("attempt to write a readonly database"));
+  EXPECT_TRUE(dialog.StatusIsError());
+  EXPECT_EQ(dialog.StatusColour(), QColor(170, 0, 0));
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  EXPECT_EQ(m_Messages.Texts()[0].find("Taste"), std::string::npos) << m_Messages.Texts()[0];
+  EXPECT_NE(m_Messages.Texts()[0].find(Cp1252("„Feiertage prüfen und erzeugen“")),
+            std::string::npos);
+  EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");
+
+  // Once it can write, the same button reports in the normal colour.
+  OtherConnection()->Execute("drop trigger REFUSE");
+  QTest::mouseClick(&dialog.CheckButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog.StatusText().contains(QString::fromUtf8("Einträge erzeugt")));
+  EXPECT_FALSE(dialog.StatusIsError());
+  EXPECT_NE(dialog.StatusColour(), QColor(170, 0, 0));
+}
+
+// Escape gave the field's stored text back: nothing is pending, the check runs. A text typed
+// and not given back is pending, even before it reached its field.
+TEST_F(CRegionenDialogTest, AfterEscapeRestoredAFieldTheHolidayCheckRuns) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  TypeInto(dialog.NameEdit(), "Y");
+  QTest::keyClick(&dialog.NameEdit(), Qt::Key_Escape);
+  ASSERT_EQ(dialog.NameEdit().text(), "Bayern");
+  ASSERT_TRUE(dialog.isVisible());
+  QTest::mouseClick(&dialog.CheckButton(), Qt::LeftButton);
+  EXPECT_TRUE(m_Messages.Texts().empty()) << m_Messages.Texts().front();
+  EXPECT_TRUE(dialog.StatusText().startsWith(QString::fromUtf8("Feiertagskalender geprüft")))
+      << dialog.StatusText().toStdString();
+  EXPECT_NE(Scalar("select count(*) from PZKALEND"), "0");
+  EXPECT_EQ(RegionRow("BA"), "Bayern|1");
+
+  TypeInto(dialog.NameEdit(), "Z");
+  dialog.CheckHolidays();
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  EXPECT_EQ(m_Messages.Texts()[0],
+            Cp1252("Bitte speichern oder verwerfen Sie zuerst Ihre Änderungen."));
+}
+
+TEST_F(CRegionenDialogTest, ACodeOfBlanksIsRefusedByTheWindowNamingTheField) {
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("HH"));
+  TypeInto(dialog.CodeEdit(), " ");
+  EXPECT_EQ(dialog.CodeEdit().palette().color(QPalette::Base), DBCONTROLS_SIGNAL_COLOUR);
+  dialog.NameEdit().setFocus();
+  QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
+  ProcessEvents();
+
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES where trim(BUNDESLAND) = ''"), "0");
+  EXPECT_EQ(RegionRow("HH"), "Hamburg|1");
+  EXPECT_EQ(Scalar("select count(*) from GLLOG where FUNKTION <> 2"), "0");
+  const std::string sStatus = Cp1252(dialog.StatusText().toStdString());
+  EXPECT_NE(sStatus.find(Cp1252("Das Pflichtfeld „Kürzel“ ist leer")), std::string::npos)
+      << ToUtf8(sStatus);
+  EXPECT_TRUE(dialog.StatusIsError());
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  EXPECT_NE(m_Messages.Texts()[0].find(Cp1252("„Kürzel“")), std::string::npos);
+  EXPECT_TRUE(dialog.CodeEdit().hasFocus());
+  EXPECT_TRUE(dialog.Regions().Modified() || dialog.Regions().State() == dsEdit);
+}
+
+TEST_F(CRegionenDialogTest, ADatabaseErrorLeadsWithAGermanSentenceAndTheDriverTextAsDetail) {
+  OtherConnection()->Execute(
+      "create trigger REFUSE before update on PZBUNDES begin select raise(abort, 'attempt to "
+      "write a readonly database'); end");
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("BA"));
+  TypeInto(dialog.NameEdit(), "Freistaat Bayern");
+  EXPECT_FALSE(dialog.Save());
+
+  const std::string sLead = Cp1252(
+      "Nicht gespeichert, die Änderungen bleiben offen. Bitte prüfen, ob die Datenbank "
+      "erreichbar und beschreibbar ist");
+  const std::string sStatus = Cp1252(dialog.StatusText().toStdString());
+  EXPECT_EQ(sStatus.rfind(sLead, 0), 0u) << ToUtf8(sStatus);
+  EXPECT_NE(sStatus.find("attempt to write a readonly database"), std::string::npos);
+  EXPECT_LT(sStatus.find("Meldung der Datenbank: "),
+            sStatus.find("attempt to write a readonly database"));
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  const std::string sBox = m_Messages.Texts()[0];
+  EXPECT_EQ(sBox.rfind(sLead, 0), 0u) << sBox;
+  EXPECT_LT(sBox.find(sLead), sBox.find("Meldung der Datenbank: "));
+  EXPECT_EQ(RegionRow("BA"), "Bayern|1");
+}
+
+TEST_F(CRegionenDialogTest, AWrongPasswordSaysSo) {
+  struct TCase {
+    const char* pszUser;
+    const char* pszPassword;
+    const char* pszTextUtf8;
+  } const aCases[] = {
+      {"ADMIN", "falsch",
+       "Nur Ansicht: Anmeldung als ADMIN fehlgeschlagen, das Passwort (oder der Benutzername) ist "
+       "falsch. Zum Ändern bitte neu anmelden."},
+      {"", "", "Nur Ansicht: nicht angemeldet."},
+      {"ADMIN", DBINIT_DEFAULT_ADMIN_PASSWORD, "Angemeldet als ADMIN: Änderungen erlaubt."},
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.pszUser + std::string("/") + c.pszPassword);
+    LogIn(c.pszUser, c.pszPassword);
+    TRegionenDialog dialog;
+    dialog.LoadRegions();
+    EXPECT_EQ(dialog.AccessText(), QString::fromUtf8(c.pszTextUtf8));
+  }
+}
+
+TEST_F(CRegionenDialogTest, ReopensOnTheRegionSelectedLast) {
+  std::string sNext;
+  {
+    TRegionenDialog dialog;
+    dialog.LoadRegions();
+    ShowActive(dialog);
+    ASSERT_TRUE(dialog.SelectRegion("HH"));
+  }
+  {
+    TRegionenDialog dialog;
+    dialog.LoadRegions();
+    ShowActive(dialog);
+    EXPECT_EQ(dialog.CodeEdit().text(), "HH");
+    ASSERT_GE(dialog.RegionList().currentRow(), 0);
+    EXPECT_EQ(dialog.RegionList().item(dialog.RegionList().currentRow(), 0)->text(), "HH");
+    // The user moves on; a region deleted meanwhile leaves the first.
+    dialog.RegionList().setFocus();
+    QTest::keyClick(&dialog.RegionList(), Qt::Key_Down);
+    sNext = dialog.CodeEdit().text().toStdString();
+    EXPECT_NE(sNext, "HH");
+  }
+  ASSERT_EQ(RunInOtherProgram(m_sDbFile, "delete from PZBUNDES where BUNDESLAND = '" + sNext + "'"),
+            0);
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  EXPECT_EQ(dialog.CodeEdit().text(), "AT");
+  EXPECT_EQ(dialog.RegionList().currentRow(), 0);
 }
 
 TEST_F(CRegionenDialogTest, TheProgramLogsInAndWritesTheScreenshots) {
