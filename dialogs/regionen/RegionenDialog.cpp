@@ -17,6 +17,7 @@
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
 #include "dialogs/regionen/HolidayCalendarView.h"
+#include "forms/ElidedLabel.h"
 #include "forms/Rights.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/FieldEscape.h"
@@ -184,7 +185,7 @@ void TRegionenDialog::BuildLayout() {
   m_pYear->setRange(1900, 2100);
   m_pYear->setValue(YearOf(Date()));
   connect(m_pYear, &QSpinBox::valueChanged, this, [this] { ShowCalendar(); });
-  m_pCalendarTitle = new QLabel(this);
+  m_pCalendarTitle = new TElidedLabel(this);
   QFont fontTitle = m_pCalendarTitle->font();
   fontTitle.setBold(true);
   m_pCalendarTitle->setFont(fontTitle);
@@ -321,7 +322,7 @@ bool TRegionenDialog::SelectRegion(const std::string& sCode) {
 
 void TRegionenDialog::ShowCalendar() {
   if (!m_qRegionen.Active() || m_qRegionen.IsEmpty()) {
-    m_pCalendarTitle->setText(Tx("Feiertagskalender %1").arg(m_pYear->value()));
+    m_pCalendarTitle->SetText(Tx("Feiertagskalender %1").arg(m_pYear->value()));
     m_pCalendarView->SetYear(m_pYear->value(), {});
     return;
   }
@@ -347,7 +348,7 @@ void TRegionenDialog::ShowCalendar() {
   });
   const QString sCount = holidays.empty() ? Tx("keine Feiertage gespeichert")
                                           : Tx("%1 Feiertage").arg(holidays.size());
-  m_pCalendarTitle->setText(
+  m_pCalendarTitle->SetText(
       Tx("Feiertagskalender %1, %2 (%3): %4").arg(iYear).arg(Qs(sName), Qs(sCode), sCount));
   m_pCalendarView->SetYear(iYear, std::move(holidays));
 }

@@ -23,6 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TDBValComboBox;
+class TElidedLabel;
 class THolidayCalendarView;
 class TQRNDBEdit;
 
@@ -88,7 +89,7 @@ private:
   QPushButton* m_pDiscard = nullptr;
   QPushButton* m_pCheck = nullptr;
   QSpinBox* m_pYear = nullptr;
-  QLabel* m_pCalendarTitle = nullptr;
+  TElidedLabel* m_pCalendarTitle = nullptr;  // holds the region's name, of any length
   THolidayCalendarView* m_pCalendarView = nullptr;
   QLabel* m_pRights = nullptr;
   QLabel* m_pStatus = nullptr;
