@@ -112,6 +112,11 @@ protected:
         << "frame " << Text(Frame(window)) << " on the free area " << Text(rcFree) << " under "
         << GetParam();
   }
+  // Closed by the user (hidden), then freed by the program, which saves the place.
+  static void CloseAndFree(std::unique_ptr<TDialog>& pWindow) {
+    pWindow->close();
+    pWindow.reset();
+  }
   std::string Saved(const char* pszKey, const std::string& sCaption) const {
     return GConfigRead(pszKey + sCaption, 0, false, 0);
   }
@@ -153,7 +158,7 @@ protected:
         << Text(pWindow->frameGeometry()) << ", window " << Text(pWindow->geometry())
         << ", asked for " << Text(QRect(ptChosen, szClient));
     const QRect rcLeft = Frame(*pWindow);
-    pWindow.reset();
+    CloseAndFree(pWindow);
     // What other programs of the product read: the outer frame, left and top, width and height.
     EXPECT_EQ(Saved(WPOS_X, sCaption), std::to_string(rcLeft.x()));
     EXPECT_EQ(Saved(WPOS_Y, sCaption), std::to_string(rcLeft.y()));
@@ -166,7 +171,7 @@ protected:
       EXPECT_EQ(Text(rcShown), Text(rcLeft))
           << "reopened under " << GetParam() << ", cycle " << iCycle << "; Qt: frame "
           << Text(pWindow->frameGeometry()) << ", window " << Text(pWindow->geometry());
-      pWindow.reset();
+      CloseAndFree(pWindow);
     }
   }
 };
