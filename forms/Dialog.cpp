@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "common/Globals.h"
 #include "common/Translation.h"
-#include "config/ConfigTable.h"
 #include "db/AuditRows.h"
 #include "db/DataModules.h"
 #include "db/SqlConnection.h"
@@ -19,7 +18,6 @@
 #include "forms/Eingabe.h"
 #include "forms/QtText.h"
 #include "forms/Rights.h"
-#include "forms/WindowPos.h"
 #include "log/MessageBox.h"
 #include "log/TranslationLoad.h"
 #include "platform/datetime/DateTime.h"
@@ -191,53 +189,27 @@ void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
   if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, sNew);
 }
 
+void TDialog::setVisible(bool bVisible) {
+  if (bVisible && !isVisible()) {
+    m_bShown = true;
+    RunHandler([this] { LoadWindowPos(); });
+  } else if (!bVisible && isVisible()) {
+    m_rcLeft = frameGeometry();
+  }
+  QDialog::setVisible(bVisible);
+  // Its expose tells when the window manager has framed the window.
+  if (bVisible && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
 void TDialog::showEvent(QShowEvent* pEvent) {
-  m_bShown = true;
   setAttribute(Qt::WA_DeleteOnClose, m_bFreeOnClose);
   WatchKeys();
-  RunHandler([this] { LoadWindowPos(); });
   QDialog::showEvent(pEvent);
 }
 
 void TDialog::closeEvent(QCloseEvent* pEvent) {
   setAttribute(Qt::WA_DeleteOnClose, m_bFreeOnClose);
   QDialog::closeEvent(pEvent);
-}
-
-void TDialog::LoadWindowPos() {
-  TSavedWindowPos saved;
-  if (Connected()) {
-    const int iBnr = static_cast<int>(g_dCurrentBnr);
-    saved.sX = GConfigRead(WPOS_X + m_sDesignCaption, iBnr, false, 0);
-    saved.sY = GConfigRead(WPOS_Y + m_sDesignCaption, iBnr, false, 0);
-    if (m_bSizeable) {
-      saved.sW = GConfigRead(WPOS_W + m_sDesignCaption, iBnr, false, 0);
-      saved.sH = GConfigRead(WPOS_H + m_sDesignCaption, iBnr, false, 0);
-    }
-  }
-  const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  if (pScreen == nullptr) return;
-  const QRect rcAvail = pScreen->availableGeometry();
-  const QRect rcScreen = pScreen->geometry();
-  const TWindowRect rc =
-      GPlaceWindow(saved, {x(), y(), width(), height()},
-                   {rcAvail.left(), rcAvail.top(), rcAvail.width(), rcAvail.height()},
-                   rcScreen.width(), rcScreen.height());
-  move(rc.iLeft, rc.iTop);
-  if (m_bSizeable) resize(rc.iWidth, rc.iHeight);
-}
-
-void TDialog::SaveWindowPos() {
-  // Without a connection there is nowhere to save to; the next show centres the dialog.
-  if (!Connected() || !m_bShown) return;
-  const int iBnr = static_cast<int>(g_dCurrentBnr);
-  const TDateTime dtFrom = EncodeDate(2000, 1, 1);
-  GConfigWrite(WPOS_X + m_sDesignCaption, IntToStr(x()), iBnr, nullptr, "", dtFrom);
-  GConfigWrite(WPOS_Y + m_sDesignCaption, IntToStr(y()), iBnr, nullptr, "", dtFrom);
-  if (m_bSizeable) {
-    GConfigWrite(WPOS_W + m_sDesignCaption, IntToStr(width()), iBnr, nullptr, "", dtFrom);
-    GConfigWrite(WPOS_H + m_sDesignCaption, IntToStr(height()), iBnr, nullptr, "", dtFrom);
-  }
 }
 
 bool TDialog::FormKeyDown(QKeyEvent* pEvent) {
@@ -273,6 +245,7 @@ void TDialog::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 bool TDialog::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == windowHandle()) FrameShown(pEvent);
   // Only keys of this window: its popup menu and the dialogs it opens are windows of their own.
   auto* pWidget = qobject_cast<QWidget*>(pWatched);
   if (pWidget == nullptr || pWidget->window() != this)

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <string>
 
+#include "forms/WindowPos.h"
 #include "platform/text/StringList.h"
 
 class QMenu;
@@ -51,6 +52,10 @@ public:
 
   // Shows the dialog modally; the modal result (MR_CANCEL when it was closed).
   int ShowModal();
+
+  // Showing places the window first (LoadWindowPos), so that the window manager puts its
+  // frame there.
+  void setVisible(bool bVisible) override;
 
   // The caption as the system's text.
   std::string Caption() const;
@@ -88,10 +93,18 @@ protected:
   // focus is in a rich edit or a string grid; Escape closes. True when the key was used up.
   virtual bool FormKeyDown(QKeyEvent* pEvent);
 
+  // The saved values are the outer frame's left, top, width and height, as the user sees the
+  // window (and as every program of the product saves them).
   void LoadWindowPos();
   void SaveWindowPos();
 
 private:
+  // Puts the window where LoadWindowPos decided, for a frame of this size around it. The
+  // frame is known only once the window manager has framed the window: until then the frame
+  // of the last dialog of its kind stands in, and the first expose places it once more.
+  void PlaceWindow(const QMargins& frame);
+  QMargins ExpectedFrame() const;
+  void FrameShown(QEvent* pEvent);
   void CollectTexts();
   void TranslateTexts();
   void AttachRenameHooks();
@@ -102,4 +115,9 @@ private:
   QAction* m_pPopupMenuUmbenennen = nullptr;
   QPointer<QObject> m_pPopupComponent;  // the component whose menu is open
   bool m_bShown = false;                // a window never shown has no place to save
+  TSavedWindowPos m_SavedPos;           // as LoadWindowPos read them
+  QSize m_szUnplaced;                   // the size before LoadWindowPos changed it
+  bool m_bPlacePending = false;         // placed before the frame was known
+  bool m_bFramed = false;               // the window manager has framed the window
+  QRect m_rcLeft;                       // the frame when the window was last hidden
 };

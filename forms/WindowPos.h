@@ -28,10 +28,12 @@ inline constexpr const char* WPOS_W = "WPOS_W_";
 inline constexpr const char* WPOS_H = "WPOS_H_";
 
 // The dialog's place for its current geometry rcForm (width and height as designed or last
-// set). A saved left stays within the desktop's left and its width less 200, a saved top
-// within its top and its height less 100, so that the title bar can always be reached; a
-// saved size never shrinks the dialog below rcForm's size nor grows it beyond the desktop.
-// Without a saved left or top the dialog is centred on the screen (iScreenWidth,
-// iScreenHeight) on that axis; halves are truncated toward zero.
+// set). All rectangles are outer ones, frame included, as the values are saved: left and top
+// of the frame, its width and height. A saved left stays within the desktop's left and its
+// width less 200, a saved top within its top and its height less 100, so that the title bar
+// can always be reached; a saved size never shrinks the dialog below rcForm's size. No size,
+// saved or designed, is larger than the desktop (the screen's available area). Without a
+// saved left or top the dialog is centred on the screen (iScreenWidth, iScreenHeight) on that
+// axis, halves truncated toward zero, and then kept on the desktop (off a task bar).
 TWindowRect GPlaceWindow(const TSavedWindowPos& saved, const TWindowRect& rcForm,
                          const TWindowRect& rcDesktop, int iScreenWidth, int iScreenHeight);

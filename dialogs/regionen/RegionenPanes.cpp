@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/regionen/HolidayCalendarView.h"
+#include "forms/ElidedLabel.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "platform/datetime/DateTime.h"
@@ -174,7 +175,7 @@ TRegionenCalendarPane::TRegionenCalendarPane(QWidget* pParent) : QWidget(pParent
   m_pYear = Named(new QSpinBox(this), "SpinJahr");
   m_pYear->setRange(1900, 2100);
   m_pYear->setValue(YearOf(Date()));
-  m_pTitle = new QLabel(this);
+  m_pTitle = new TElidedLabel(this);
   QFont fontTitle = m_pTitle->font();
   fontTitle.setBold(true);
   m_pTitle->setFont(fontTitle);
@@ -211,11 +212,11 @@ void TRegionenCalendarPane::Show(const std::string& sCode, const std::string& sN
                                  TStoredHolidays holidays) {
   const int iYear = Year();
   if (sCode.empty()) {
-    m_pTitle->setText(Tx("Feiertagskalender %1").arg(iYear));
+    m_pTitle->SetText(Tx("Feiertagskalender %1").arg(iYear));
   } else {
     const QString sCount = holidays.empty() ? Tx("keine Feiertage gespeichert")
                                             : Tx("%1 Feiertage").arg(holidays.size());
-    m_pTitle->setText(
+    m_pTitle->SetText(
         Tx("Feiertagskalender %1, %2 (%3): %4").arg(iYear).arg(Qs(sName), Qs(sCode), sCount));
   }
   m_pView->SetYear(iYear, std::move(holidays));

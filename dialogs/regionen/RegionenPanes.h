@@ -12,6 +12,7 @@
 #include "dialogs/regionen/RegionenModel.h"
 
 class QLabel;
+class TElidedLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -62,7 +63,7 @@ public:
 
   QSpinBox* m_pYear = nullptr;
   QPushButton* m_pCheck = nullptr;
-  QLabel* m_pTitle = nullptr;
+  TElidedLabel* m_pTitle = nullptr;  // holds the region's name, of any length
   THolidayCalendarView* m_pView = nullptr;
 };
 

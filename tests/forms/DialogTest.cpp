@@ -242,9 +242,11 @@ TEST_F(CDialogTest, EscapeClosesEvenWithKeyNavigationOff) {
 TEST_F(CDialogTest, WithoutAConnectionTheDialogIsCentred) {
   TTestDialog dialog;
   dialog.show();
+  // The frame is centred: the place and size that count are the outer ones.
   const QRect rcScreen = dialog.screen()->geometry();
-  EXPECT_EQ(dialog.x(), rcScreen.width() / 2 - dialog.width() / 2);
-  EXPECT_EQ(dialog.y(), rcScreen.height() / 2 - dialog.height() / 2);
+  const QRect rcFrame = dialog.frameGeometry();
+  EXPECT_EQ(rcFrame.x(), rcScreen.width() / 2 - rcFrame.width() / 2);
+  EXPECT_EQ(rcFrame.y(), rcScreen.height() / 2 - rcFrame.height() / 2);
 }
 
 TEST_F(CDialogTest, MinDesignSizeRefusesSmallerSizes) {

@@ -27,6 +27,18 @@ TEST(WindowPos, SavedPlaceStaysOnTheDesktopAndNothingSavedCentres) {
        {0, 0, 632, 437},
        {5, 5, 1920, 1040}},
       {"saved larger than designed", {"5", "5", "800", "500"}, {0, 0, 632, 437}, {5, 5, 800, 500}},
+      {"designed larger than the desktop",
+       {"", "", "", ""},
+       {0, 0, 2500, 1200},
+       {0, 0, 1920, 1040}},
+      {"designed larger, saved smaller",
+       {"5", "5", "300", "200"},
+       {0, 0, 2500, 1200},
+       {5, 5, 1920, 1040}},
+      {"centred but kept off the task bar",
+       {"", "", "", ""},
+       {0, 0, 400, 1030},
+       {760, 10, 400, 1030}},
   };
   for (const TPlaceCase& c : aCases) {
     const TWindowRect rc = GPlaceWindow(c.saved, c.rcForm, DESKTOP, 1920, 1080);
@@ -35,6 +47,17 @@ TEST(WindowPos, SavedPlaceStaysOnTheDesktopAndNothingSavedCentres) {
     EXPECT_EQ(rc.iWidth, c.rcExpected.iWidth) << c.pszName;
     EXPECT_EQ(rc.iHeight, c.rcExpected.iHeight) << c.pszName;
   }
+}
+
+TEST(WindowPos, ACentredWindowStaysOnADesktopWithOffset) {
+  // A panel on the left and one at the top: the centre of the screen would put the window
+  // under them.
+  const TWindowRect rc =
+      GPlaceWindow({"", "", "", ""}, {0, 0, 1900, 1060}, {64, 32, 1856, 1048}, 1920, 1080);
+  EXPECT_EQ(rc.iLeft, 64);
+  EXPECT_EQ(rc.iTop, 32);
+  EXPECT_EQ(rc.iWidth, 1856);
+  EXPECT_EQ(rc.iHeight, 1048);
 }
 
 TEST(WindowPos, DesktopWithOffsetKeepsItsLeftAndTop) {

@@ -203,6 +203,7 @@ TEST_F(CRegionenDialogTest, TheHolidayCheckCountsOnlyTheRowsItStoredItself) {
 }
 
 TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesWithEscape) {
+  int iFrameHeight = 0;  // what is saved: the outer height, frame included
   {
     TRegionenDialog dialog;
     EXPECT_EQ(dialog.Caption(),
@@ -213,9 +214,10 @@ TEST_F(CRegionenDialogTest, IsADialogFormThatReopensWhereTheUserLeftItAndClosesW
     ShowActive(dialog);
     dialog.move(41, 52);
     dialog.resize(dialog.width(), 760);  // wider may not fit the offscreen desktop
+    iFrameHeight = dialog.frameGeometry().height();
   }
   EXPECT_EQ(GConfigRead("WPOS_X_Regionen und Feiertagskalender"), "41");
-  EXPECT_EQ(GConfigRead("WPOS_H_Regionen und Feiertagskalender"), "760");
+  EXPECT_EQ(GConfigRead("WPOS_H_Regionen und Feiertagskalender"), std::to_string(iFrameHeight));
   EXPECT_EQ(
       Scalar(
           "select count(*) from GLLOG where FUNKTION = 2 and INFO = 'Regionen und Feiertagskalender'"),
