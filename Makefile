@@ -61,7 +61,8 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do echo "== $$b"; $$b; done
 
-# libFuzzer targets, built with clang; each runs FUZZ_SECONDS seconds on its own corpus folder.
+# libFuzzer targets, built with clang; each runs FUZZ_SECONDS seconds from its seed corpus
+# (fuzz/corpus/<target>) on its own corpus folder. make test replays the seed corpora.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQOR_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)

@@ -41,9 +41,18 @@ function(velqor_add_bench name)
 endfunction()
 
 # velqor_add_fuzzer(<name> SOURCES <files...> DEPENDS <targets...>)
+# With VELQOR_FUZZ a libFuzzer program (clang). In the test build the same target is linked with
+# our replay main (fuzz/FuzzReplay.cpp) and registered with ctest as a test that runs it over
+# its seed corpus fuzz/corpus/<name>/, so a target that no longer fits the code fails there.
 function(velqor_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(VELQOR_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -37,8 +37,13 @@ std::string WithoutQuoted(const std::string& sSql) {
     const char c = sSql[i];
     const char cNext = i + 1 < sSql.size() ? sSql[i + 1] : '\0';
     if (cClose != 0) {
-      if (c == cClose) cClose = 0;  // a doubled quote closes and opens again
       sCode[i] = QUOTED;
+      // A doubled quote closes and opens again; a doubled "]" stands for itself inside the
+      // name, since "]" opens nothing.
+      if (c == cClose && cClose == ']' && cNext == ']')
+        sCode[++i] = QUOTED;
+      else if (c == cClose)
+        cClose = 0;
     } else if (bLine) {
       if (c == '\n') bLine = false;
       sCode[i] = COMMENT;
@@ -202,7 +207,10 @@ std::string GSqlFixOrderBy(const std::string& sSql) {
           aKept.push_back({NormalEntry(sEntry, sEntryCode), sColumn});
         iStart = iComma + 1;
       }
-      sResult += sSql.substr(iDone, iOrder - iDone) + " order by ";
+      // The blank before the keywords keeps them apart from what precedes; one that stands
+      // there already is enough, so a statement fixed once comes through a second fix unchanged.
+      const bool bBlankBefore = iOrder > 0 && IsBlank(sSql[iOrder - 1]);
+      sResult += sSql.substr(iDone, iOrder - iDone) + (bBlankBefore ? "order by " : " order by ");
       for (size_t i = 0; i < aKept.size(); ++i) sResult += (i > 0 ? ", " : "") + aKept[i].sText;
       iDone = iEnd;
     }

@@ -18,7 +18,8 @@ std::string GSqlQualifyNames(const std::string& sSql);
 
 // SQL Server refuses a column named twice in an ORDER BY list. Each ORDER BY keyword pair
 // outside literals whose list (up to the parenthesis that closes its subquery, or the end)
-// has a comma gets the list rebuilt as " order by " + its entries joined by ", ": each entry
+// has a comma gets the list rebuilt as "order by " + its entries joined by ", ", with a blank
+// before it unless one stands there already (so a second fix changes nothing): each entry
 // upper-cased with its blanks made single (so "B desc" stays "B DESC" and "A asc" "A ASC"),
 // keeping only the first of entries naming the same column (whatever the case or direction).
 // Literals keep their characters; what follows the list stays as it is. A one-column list, or

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the private-profile reader and writer. Besides crashes it checks
 // the writer's promise: after one key is written, that key reads back as written and every
-// other key reads as before.
+// other key reads as before. A file the reader refuses (UTF-16) is never written: the write
+// raises EInOutError and the bytes on disk stay as they were.
 
+#include "platform/errors/Errors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Host.h"
@@ -42,11 +44,23 @@ TValues ReadAll(const TIniFile& ini) {
   return values;
 }
 
+[[noreturn]] void Fail(const char* pszWhat) {
+  std::fprintf(stderr, "%s\n", pszWhat);
+  std::abort();
+}
+
+std::string FileBytes(const std::string& sFile) {
+  std::string sText;
+  if (!TryReadWholeFile(sFile, sText, INI_MAX_BYTES)) Fail("the fuzz file cannot be read back");
+  return sText;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   const std::string& sFile = FuzzFile();
-  WriteFileAtomic(sFile, std::string(reinterpret_cast<const char*>(pData), nSize));
+  const std::string sInput(reinterpret_cast<const char*>(pData), nSize);
+  WriteFileAtomic(sFile, sInput);
   TIniFile ini(sFile);
   const TValues before = ReadAll(ini);
   for (const auto& [key, sValue] : before) {
@@ -61,7 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
       sSection = key.first;
       break;
     }
-  ini.WriteString(sSection, "FuzzKey", "written value");
+  try {
+    ini.WriteString(sSection, "FuzzKey", "written value");
+  } catch (const EInOutError&) {
+    if (ini.LoadState() == TIniLoadState::Read) Fail("a file that was read is not written");
+    if (FileBytes(sFile) != sInput) Fail("a file that was refused changed on disk");
+    return 0;
+  }
+  if (ini.LoadState() != TIniLoadState::Read) Fail("a file that was refused was written");
   const TValues after = ReadAll(TIniFile(sFile));
   for (const auto& [key, sValue] : before) {
     if (SameText(key.second, "FuzzKey") && SameText(key.first, sSection)) continue;
@@ -69,12 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (it == after.end() || it->second != sValue) {
       std::fprintf(stderr, "key [%s] %s changed by writing another key\n", key.first.c_str(),
                    key.second.c_str());
-      std::abort();
+      Fail("another key changed");
     }
   }
-  if (TIniFile(sFile).ReadString(sSection, "FuzzKey", "") != "written value") {
-    std::fprintf(stderr, "written key does not read back\n");
-    std::abort();
-  }
+  if (TIniFile(sFile).ReadString(sSection, "FuzzKey", "") != "written value")
+    Fail("written key does not read back");
   return 0;
 }

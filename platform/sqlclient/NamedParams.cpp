@@ -11,8 +11,11 @@ size_t SkipQuoted(std::string_view s, size_t i) {
   const char c = s[i];
   if (c == '\'' || c == '"' || c == '[') {
     const char cClose = c == '[' ? ']' : c;
-    // A doubled closing quote inside stands for itself; scanning on past it does just that.
+    // A doubled closing quote inside stands for itself. For quotes scanning on past it does
+    // just that (the second one opens again); a "]" opens nothing, so "]]" is stepped over.
     size_t j = s.find(cClose, i + 1);
+    while (cClose == ']' && j != std::string_view::npos && j + 1 < s.size() && s[j + 1] == ']')
+      j = s.find(cClose, j + 2);
     return j == std::string_view::npos ? s.size() : j + 1;
   }
   if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {

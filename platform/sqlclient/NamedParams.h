@@ -11,6 +11,7 @@ struct TPositionalSql {
 };
 
 // Replaces each ":NAME" (a letter, digit or '_' run right after a single ':') by "?". Text in
-// '...' or "..." or [...] literals and in -- and /* */ comments is left alone, as are "::" casts
+// '...' or "..." or [...] literals (a doubled closing character stays inside, as in "[a]]b]")
+// and in -- and /* */ comments is left alone, as are "::" casts
 // and a ':' that no name follows. A name may occur more than once; it is listed each time.
 TPositionalSql ToPositionalParams(std::string_view sSql);

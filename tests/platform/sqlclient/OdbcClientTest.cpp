@@ -29,6 +29,9 @@ TEST(NamedParams, MarkersOutsideLiteralsAndCommentsBecomeQuestionMarks) {
        "select A::int, B := 1 from T where C=?",
        {"c_1"}},
       {"select ':' from T where A = ':unclosed", "select ':' from T where A = ':unclosed", {}},
+      // "]]" inside a bracketed name is a "]" of the name, not its end.
+      {"select [a]]:B] from T where C = :C", "select [a]]:B] from T where C = ?", {"C"}},
+      {"select [a]]] from T where C = :C", "select [a]]] from T where C = ?", {"C"}},
   };
   for (const auto& c : aCases) {
     const TPositionalSql result = ToPositionalParams(c.pSql);
