@@ -135,7 +135,10 @@ void TDialog::AttachRenameHooks() {
   for (QObject* pComponent : GDialogComponents(this)) {
     auto* pWidget = qobject_cast<QWidget*>(pComponent);
     const std::string sClass = GComponentClass(pComponent);
-    if (pWidget == nullptr || GComponentTag(pComponent) == -1) continue;
+    // A rename finds its text by the component's name; a component without one would take
+    // another's text.
+    if (pWidget == nullptr || GComponentTag(pComponent) == -1 || pComponent->objectName().isEmpty())
+      continue;
     const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
     if (aTexts.empty() || aTexts[0].empty()) continue;
     if (GRenamesByDoubleClick(sClass)) pWidget->setProperty("renameByDoubleClick", true);
@@ -175,20 +178,25 @@ void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
   for (int i = 0; i < m_slNames.Count(); ++i)
     if (m_slNames[i] == sName) iIndex = i;
   if (iIndex < 0) return;
+  // The catalogue knows a text by its core: "&Bezeichnung:" is found as "Bezeichnung", its
+  // accelerator and colon stay the design's. So the user words the core only, and the new
+  // wording is stored under it.
   const std::string sSource = m_slTexts[iIndex];
+  const std::string sKey = GSplitTranslationText(sSource).sCore;
   const std::string sClass = GComponentClass(pComponent);
-  const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
 
   std::string sNew;
   {
     TEingabe dialog(this);
     dialog.SetPrompt(GTranslate("Neue Beschriftung eingeben"));
-    dialog.Edit1->setText(GToQString(GTranslate(aTexts.empty() ? "" : aTexts[0])));
+    dialog.Edit1->setText(GToQString(GTranslate(sKey)));
     if (dialog.ShowModal() != MR_OK) return;
-    sNew = GFromQString(dialog.Edit1->text());
+    sNew = Trim(GFromQString(dialog.Edit1->text()));
   }
-  GSetUserTranslation("Qalmo.txt", sSource, sNew, g_iSprache);
-  if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, sNew);
+  if (GSetUserTranslation("Qalmo.txt", sKey, sNew, g_iSprache) == 0) return;
+  // What the catalogue now gives for the text, so the window shows at once what every later
+  // start shows (an empty wording brings the design's text back).
+  if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, GTranslate(sSource));
 }
 
 void TDialog::showEvent(QShowEvent* pEvent) {

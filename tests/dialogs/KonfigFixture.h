@@ -11,19 +11,15 @@
 #include "forms/Rights.h"
 #include "log/InputPrompt.h"
 #include "platform/datetime/DateTime.h"
-#include "schema/DbInit.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/DemoDatabase.h"
 #include "tests/support/RecordedMessages.h"
 
 class CKonfigFixture : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
-    TDbInitOptions options = GDbInitDefaults();
-    options.sFile = m_sDbFile;
-    options.bDemo = true;
-    options.bForce = true;
-    GDbInitCreate(options);
+    const TDbInitOptions options = GCreateDemoDatabase(m_sDbFile);
     ConnectEmbedded();
     g_sPasswordKey = options.sPasswordKey;
     auto pDb = OtherConnection();
