@@ -49,6 +49,43 @@ void RunHandler(F fn) {
   }
 }
 
+// A caption as the user reads it: an accelerator's "&" dropped, "&&" a plain "&".
+std::string WithoutAccelerator(const std::string& sCaption) {
+  std::string sPlain;
+  for (size_t i = 0; i < sCaption.size(); ++i) {
+    if (sCaption[i] == '&' && ++i == sCaption.size()) break;
+    sPlain += sCaption[i];
+  }
+  return sPlain;
+}
+
+// The letter a caption's accelerator marks ("Kalender &gewünscht": 'g'), 0 when none.
+char AcceleratorOf(const std::string& sCaption) {
+  for (size_t i = 0; i + 1 < sCaption.size(); ++i) {
+    if (sCaption[i] != '&') continue;
+    if (sCaption[i + 1] != '&') return sCaption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+// A plain wording as a caption: its "&" doubled, and the design's accelerator put back before
+// the first letter that matches it, so that Alt + that letter still reaches the field.
+std::string WithAccelerator(const std::string& sPlain, char cAccelerator) {
+  std::string sCaption;
+  bool bPlaced = cAccelerator == 0;
+  const std::string sLetter = LowerCase(std::string(1, cAccelerator));
+  for (const char c : sPlain) {
+    if (!bPlaced && LowerCase(std::string(1, c)) == sLetter) {
+      sCaption += '&';
+      bPlaced = true;
+    }
+    sCaption += c;
+    if (c == '&') sCaption += '&';
+  }
+  return sCaption;
+}
+
 }  // namespace
 
 bool (*g_pfnCtrlShiftDown)() = PlatformCtrlShiftDown;
@@ -178,20 +215,22 @@ void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
   for (int i = 0; i < m_slNames.Count(); ++i)
     if (m_slNames[i] == sName) iIndex = i;
   if (iIndex < 0) return;
-  // The catalogue knows a text by its core: "&Bezeichnung:" is found as "Bezeichnung", its
-  // accelerator and colon stay the design's. So the user words the core only, and the new
-  // wording is stored under it.
+  // The catalogue knows a text by its core: "&Bezeichnung:" is found as "Bezeichnung", the
+  // marks around it stay the design's. So the user words the core only, as it reads (without
+  // an accelerator's "&", which is put back before the same letter), and the wording is
+  // stored under the core.
   const std::string sSource = m_slTexts[iIndex];
   const std::string sKey = GSplitTranslationText(sSource).sCore;
   const std::string sClass = GComponentClass(pComponent);
+  const std::string sCurrent = GTranslate(sKey);
 
   std::string sNew;
   {
     TEingabe dialog(this);
     dialog.SetPrompt(GTranslate("Neue Beschriftung eingeben"));
-    dialog.Edit1->setText(GToQString(GTranslate(sKey)));
+    dialog.Edit1->setText(GToQString(WithoutAccelerator(sCurrent)));
     if (dialog.ShowModal() != MR_OK) return;
-    sNew = Trim(GFromQString(dialog.Edit1->text()));
+    sNew = WithAccelerator(Trim(GFromQString(dialog.Edit1->text())), AcceleratorOf(sCurrent));
   }
   if (GSetUserTranslation("Qalmo.txt", sKey, sNew, g_iSprache) == 0) return;
   // What the catalogue now gives for the text, so the window shows at once what every later

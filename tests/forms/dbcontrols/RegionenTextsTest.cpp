@@ -75,7 +75,10 @@ TEST_F(CRegionenTextsTest, EveryLabelRenamedShowsAtOnceAndAfterAFreshLoad) {
       SCOPED_TRACE(sName);
       auto* pLabel = dialog.findChild<QLabel*>(QString::fromStdString(sName));
       const TTranslationParts parts = GSplitTranslationText(GFromQString(sText));
-      const QString sWording = GToQString(parts.sCore) + QString::fromUtf8(" (neu)");
+      // The core as the user reads it: "Kalender &gewünscht" is "Kalender gewünscht".
+      const QString sCore = GToQString(parts.sCore);
+      const QString sPlain = QString(sCore).remove('&');
+      const QString sWording = sPlain + QString::fromUtf8(" (neu)");
       QString sPrompted;
       OnNextModal([&](QWidget* pModal) {
         auto* pEingabe = qobject_cast<TEingabe*>(pModal);
@@ -85,8 +88,13 @@ TEST_F(CRegionenTextsTest, EveryLabelRenamedShowsAtOnceAndAfterAFreshLoad) {
         pEingabe->Ok->click();
       });
       QTest::mouseDClick(pLabel, Qt::LeftButton);
-      EXPECT_EQ(sPrompted, GToQString(parts.sCore)) << "the wording without & and colon";
-      expected[sName] = GToQString(parts.sPrefix) + sWording + GToQString(parts.sSuffix);
+      EXPECT_EQ(sPrompted, sPlain) << "the wording without & and colon";
+      // The accelerator stays on its letter, at its first place in the new wording.
+      const int iAmpersand = sCore.indexOf('&');
+      QString sShown = sWording;
+      if (iAmpersand >= 0)
+        sShown.insert(sWording.indexOf(sCore[iAmpersand + 1], 0, Qt::CaseInsensitive), '&');
+      expected[sName] = GToQString(parts.sPrefix) + sShown + GToQString(parts.sSuffix);
       EXPECT_EQ(pLabel->text(), expected[sName]) << "at once";
     }
   }
