@@ -57,6 +57,15 @@ if(VELQOR_HELP2MAN)
                   "${VELQOR_PACKAGING_DIR}/man/tools.h2m")
   velqor_man_page(konfig console "show and change the Velqor system configuration with its history"
                   "${VELQOR_PACKAGING_DIR}/man/konfig.h2m")
+  # The Qt programs answer --help before they need a display, so help2man runs them anywhere.
+  if(TARGET regionen)
+    velqor_man_page(regionen dialogs "maintain the regions and their holiday calendar (Qt)"
+                    "${VELQOR_PACKAGING_DIR}/man/dialogs.h2m")
+  endif()
+  if(TARGET dialogs)
+    velqor_man_page(dialogs dialogs "try every dialog of the Velqor library (Qt)"
+                    "${VELQOR_PACKAGING_DIR}/man/dialogs.h2m")
+  endif()
 else()
   message(STATUS "help2man not found: no manual pages (scripts/install-deps installs it)")
 endif()

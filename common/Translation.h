@@ -47,3 +47,17 @@ constexpr int TRANSLATE_MARK = -2;
 // gives an empty text.
 std::string GTranslate(const std::string& sText, int iList = TRANSLATE_CURRENT,
                        bool bWordByWord = false);
+
+// A text as GTranslate sees it: the marks kept aside at its ends and the core between them,
+// which is the catalogue's key ("&Bezeichnung:" is "&", "Bezeichnung", ":"). Whoever stores
+// a translation stores it under the core, or the lookup never finds it.
+struct TTranslationParts {
+  std::string sPrefix;
+  std::string sCore;
+  std::string sSuffix;
+};
+TTranslationParts GSplitTranslationText(const std::string& sText);
+
+// Whether the current language is German: the catalogue declares no name for g_iSprache (the
+// product's own texts are German), or declares "Deutsch" or "German" for it.
+bool GLanguageIsGerman();

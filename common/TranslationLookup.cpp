@@ -74,24 +74,31 @@ std::string TranslateWords(const std::string& sCore, int iList) {
 
 }  // namespace
 
-std::string GTranslate(const std::string& sText, int iList, bool bWordByWord) {
-  if (sText.empty()) return {};
-  std::string sCore = sText.substr(0, MAX_TEXT_LENGTH);
+TTranslationParts GSplitTranslationText(const std::string& sText) {
+  TTranslationParts parts;
+  std::string& sCore = parts.sCore;
+  sCore = sText.substr(0, MAX_TEXT_LENGTH);
 
   // Trailing marks; the first character always stays in the text, so a text of marks only
   // keeps a core.
   size_t iEnd = sCore.size();
   while (iEnd > 1 && IsMark(static_cast<unsigned char>(sCore[iEnd - 1])) && sCore[iEnd - 1] != ')')
     --iEnd;
-  const std::string sSuffix = sCore.substr(iEnd, MAX_MARK_RUN);
+  parts.sSuffix = sCore.substr(iEnd, MAX_MARK_RUN);
   sCore.erase(iEnd);
 
   size_t iBegin = 0;
   while (iBegin < sCore.size() && IsMark(static_cast<unsigned char>(sCore[iBegin])) &&
          sCore[iBegin] != '(')
     ++iBegin;
-  const std::string sPrefix = sCore.substr(0, std::min(iBegin, MAX_MARK_RUN));
+  parts.sPrefix = sCore.substr(0, std::min(iBegin, MAX_MARK_RUN));
   sCore.erase(0, iBegin);
+  return parts;
+}
+
+std::string GTranslate(const std::string& sText, int iList, bool bWordByWord) {
+  if (sText.empty()) return {};
+  auto [sPrefix, sCore, sSuffix] = GSplitTranslationText(sText);
 
   const TStringList* pList = ChooseList(iList);
   if (pList == nullptr || pList->Count() == 0) return sPrefix + sCore + sSuffix;
@@ -104,4 +111,10 @@ std::string GTranslate(const std::string& sText, int iList, bool bWordByWord) {
   if (bWordByWord) sCore = TranslateWords(sCore, iList);
   if (iList == TRANSLATE_MARK && sCore.find(' ') == std::string::npos) sCore = "x";
   return sPrefix + sCore + sSuffix;
+}
+
+bool GLanguageIsGerman() {
+  if (g_iSprache < 0 || g_iSprache >= g_slLanguages.Count()) return true;
+  const std::string sName = LowerCase(Trim(g_slLanguages[g_iSprache]));
+  return sName == "deutsch" || sName == "german";
 }

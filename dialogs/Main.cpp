@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 #include "common/Globals.h"
+#include "common/ProgramOptions.h"
 #include "config/Settings.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
@@ -23,12 +25,29 @@
 #include "dialogs/MainWindow.h"
 #include "dialogs/Screenshots.h"
 #include "forms/QtDialogs.h"
+#include "forms/QtLanguage.h"
 #include "forms/QtText.h"
 #include "log/HostServices.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 
 namespace {
+
+const TProgramHelp HELP = {
+    "dialogs", "[--user NAME | --screenshots DIR]",
+    "Every dialog of the Velqor library and every kind of message box from one main window,\n"
+    "to try with mouse and keyboard. Started in a working directory with a qalmo.ini (for\n"
+    "example the demo's) it connects to that database, so that window positions are saved\n"
+    "per user and the dialogs write their audit rows; without one it asks for the settings\n"
+    "and works on without a database. Texts come from the translation catalogue Qalmo.txt\n"
+    "(and Qalmouser.txt, where renamed labels are kept) in the working directory or its\n"
+    "parent, when there is one.\n",
+    "  --user NAME        log in as NAME; the password comes from VELQOR_USER_PASSWORD or is\n"
+    "                     asked for in a window\n"
+    "  --screenshots DIR  write a PNG picture of every dialog into DIR (offscreen without a\n"
+    "                     display) and end\n",
+    "Exit status: 0 normal end; 1 a picture that could not be made; 2 a bad command line.\n"
+    "On a desktop the windows need Qt's platform plugin (Debian: qt6-qpa-plugins).\n"};
 
 // Settings and connection as every program of the product starts them; false when the
 // program works on without a database.
@@ -48,6 +67,8 @@ bool ConnectDatabase() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before the application: help and version need no display.
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
   const QStringList aArgs = [&] {
     QStringList a;
     for (int i = 1; i < argc; ++i) a << QString::fromLocal8Bit(argv[i]);
@@ -55,10 +76,7 @@ int main(int argc, char* argv[]) {
   }();
   const bool bScreenshots = aArgs.size() == 2 && aArgs[0] == "--screenshots";
   const bool bUser = aArgs.size() == 2 && aArgs[0] == "--user";
-  if (!aArgs.isEmpty() && !bScreenshots && !bUser) {
-    std::fprintf(stderr, "Aufruf: dialogs [--user NAME | --screenshots VERZEICHNIS]\n");
-    return 2;
-  }
+  if (!aArgs.isEmpty() && !bScreenshots && !bUser) return GUsageError(HELP, "");
   // Pictures need no display: without one they are drawn offscreen.
   if (bScreenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
       qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -74,11 +92,14 @@ int main(int argc, char* argv[]) {
     QTemporaryDir logDir;
     g_sStartDir = GFromQString(logDir.path());
     GMessageLogOpen(0, "Dialogs", nullptr);
+    GStartGuiLanguage();
     return GWriteScreenshots(aArgs[1]);
   }
 
   // The messages log below the start directory, which the host set-up fixes first.
   const bool bConnected = ConnectDatabase();
+  // Before the first window: the login prompt already speaks the language of the rest.
+  GStartGuiLanguage();
   if (bConnected && bUser) {
     try {
       GLogInUser(aArgs[1].toStdString(), true, "CONFIG");

@@ -47,6 +47,43 @@ void RunHandler(F fn) {
   }
 }
 
+// A caption as the user reads it: an accelerator's "&" dropped, "&&" a plain "&".
+std::string WithoutAccelerator(const std::string& sCaption) {
+  std::string sPlain;
+  for (size_t i = 0; i < sCaption.size(); ++i) {
+    if (sCaption[i] == '&' && ++i == sCaption.size()) break;
+    sPlain += sCaption[i];
+  }
+  return sPlain;
+}
+
+// The letter a caption's accelerator marks ("Kalender &gewünscht": 'g'), 0 when none.
+char AcceleratorOf(const std::string& sCaption) {
+  for (size_t i = 0; i + 1 < sCaption.size(); ++i) {
+    if (sCaption[i] != '&') continue;
+    if (sCaption[i + 1] != '&') return sCaption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+// A plain wording as a caption: its "&" doubled, and the design's accelerator put back before
+// the first letter that matches it, so that Alt + that letter still reaches the field.
+std::string WithAccelerator(const std::string& sPlain, char cAccelerator) {
+  std::string sCaption;
+  bool bPlaced = cAccelerator == 0;
+  const std::string sLetter = LowerCase(std::string(1, cAccelerator));
+  for (const char c : sPlain) {
+    if (!bPlaced && LowerCase(std::string(1, c)) == sLetter) {
+      sCaption += '&';
+      bPlaced = true;
+    }
+    sCaption += c;
+    if (c == '&') sCaption += '&';
+  }
+  return sCaption;
+}
+
 }  // namespace
 
 bool (*g_pfnCtrlShiftDown)() = PlatformCtrlShiftDown;
@@ -133,7 +170,10 @@ void TDialog::AttachRenameHooks() {
   for (QObject* pComponent : GDialogComponents(this)) {
     auto* pWidget = qobject_cast<QWidget*>(pComponent);
     const std::string sClass = GComponentClass(pComponent);
-    if (pWidget == nullptr || GComponentTag(pComponent) == -1) continue;
+    // A rename finds its text by the component's name; a component without one would take
+    // another's text.
+    if (pWidget == nullptr || GComponentTag(pComponent) == -1 || pComponent->objectName().isEmpty())
+      continue;
     const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
     if (aTexts.empty() || aTexts[0].empty()) continue;
     if (GRenamesByDoubleClick(sClass)) pWidget->setProperty("renameByDoubleClick", true);
@@ -173,20 +213,27 @@ void TDialog::RenameCaption(QObject* pComponent, bool bTell) {
   for (int i = 0; i < m_slNames.Count(); ++i)
     if (m_slNames[i] == sName) iIndex = i;
   if (iIndex < 0) return;
+  // The catalogue knows a text by its core: "&Bezeichnung:" is found as "Bezeichnung", the
+  // marks around it stay the design's. So the user words the core only, as it reads (without
+  // an accelerator's "&", which is put back before the same letter), and the wording is
+  // stored under the core.
   const std::string sSource = m_slTexts[iIndex];
+  const std::string sKey = GSplitTranslationText(sSource).sCore;
   const std::string sClass = GComponentClass(pComponent);
-  const std::vector<std::string> aTexts = GComponentTexts(pComponent, sClass);
+  const std::string sCurrent = GTranslate(sKey);
 
   std::string sNew;
   {
     TEingabe dialog(this);
     dialog.SetPrompt(GTranslate("Neue Beschriftung eingeben"));
-    dialog.Edit1->setText(GToQString(GTranslate(aTexts.empty() ? "" : aTexts[0])));
+    dialog.Edit1->setText(GToQString(WithoutAccelerator(sCurrent)));
     if (dialog.ShowModal() != MR_OK) return;
-    sNew = GFromQString(dialog.Edit1->text());
+    sNew = WithAccelerator(Trim(GFromQString(dialog.Edit1->text())), AcceleratorOf(sCurrent));
   }
-  GSetUserTranslation("Qalmo.txt", sSource, sNew, g_iSprache);
-  if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, sNew);
+  if (GSetUserTranslation("Qalmo.txt", sKey, sNew, g_iSprache) == 0) return;
+  // What the catalogue now gives for the text, so the window shows at once what every later
+  // start shows (an empty wording brings the design's text back).
+  if (GRenameApplies(sClass)) GSetComponentText(pComponent, sClass, 0, GTranslate(sSource));
 }
 
 void TDialog::setVisible(bool bVisible) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/Translation.h"
+#include "forms/CharRefusal.h"
 #include "forms/DialogComponents.h"
 #include "forms/InputModes.h"
 #include "forms/Kalender.h"
@@ -89,6 +90,12 @@ TEingabe::TEingabe(QWidget* pParent) : TDialog("Eingabe", false, pParent) {
   Nein->setObjectName("Nein");
   Nein->setAutoDefault(false);
   Nein->hide();
+
+  // Tab follows the buttons as they stand on screen, "Nein" between "Ok" and "Abbruch",
+  // though "Nein" was made last.
+  setTabOrder(Ok, Nein);
+  setTabOrder(Nein, Abbruch);
+  for (QLineEdit* pEdit : {Edit1, Edit2, Edit3}) GGuardStorableText(*pEdit);
 
   auto* pEditRow = new QHBoxLayout;
   pEditRow->addWidget(Edit1, 1);

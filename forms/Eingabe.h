@@ -3,7 +3,8 @@
 // for callers that need them, hidden by default), "Ok" and "Abbruch", and on request "Nein"
 // (result MR_NO) and a calendar button. In its input mode (forms/InputModes.h) it normalises
 // a field's text when the field is left and Edit1's text on "Ok"; a text that cannot be
-// normalised is shown as an error and "Ok" does not close the dialog then.
+// normalised is shown as an error and "Ok" does not close the dialog then. Its fields refuse
+// characters that cannot be stored (forms/CharRefusal.h).
 //
 // GInputText and GInputDate (forms/InputDialogs.h) open it; the rename of a dialog's caption
 // uses it too. Main (GUI) thread only.

@@ -17,7 +17,8 @@ extern int g_iHourSecondsMode;
 
 // The normalised text of sText in iMode (iDecimals for INPUT_DECIMAL). Other modes return the
 // text unchanged. Raises EConvertError, with the platform's German text, when the text is no
-// integer, no number or no date.
+// integer, no number or no date, and when a decimal number has more than 15 digits before the
+// point (more than a double shows as typed).
 std::string GNormaliseInput(int iMode, const std::string& sText, int iDecimals);
 
 // What a typed character becomes in iMode: a "," is a "." for decimal input.

@@ -1,9 +1,15 @@
 #pragma once
 // The edge between the system's Windows-1252 texts and Qt's strings. Every text that goes
-// into or comes out of a widget passes here, nowhere else.
+// into or comes out of a widget passes here, nowhere else, and so does the one check whether
+// a text from a widget can be stored at all.
 
 #include <QString>
 #include <string>
 
 QString GToQString(const std::string& s1252);
 std::string GFromQString(const QString& s);
+
+// The characters of s that Windows-1252 cannot hold, each once, in the order they appear;
+// empty when s can be stored as it is. GFromQString would turn each of them into "?", so a
+// text with any of them must be refused before it is taken, never converted.
+QString GCharsOutside1252(const QString& s);

@@ -135,3 +135,16 @@ void GLoadLanguage(const std::string& sMainFileName, int iLanguage) {
     } catch (const Exception&) {}
   }
 }
+
+void GLoadCatalogue(const std::string& sMainFileName) {
+  const TNames names = NamesOf(sMainFileName);
+  const auto Exists = [](const std::string& sName) {
+    return FileTime(InStartDir(sName)) > 0 || FileTime(InParentDir(sName)) > 0;
+  };
+  if (Exists(names.sMain)) {
+    GLoadLanguage(sMainFileName, g_iSprache);
+  } else if (Exists(names.sUser)) {
+    g_slTranslation.Clear();
+    GReadLanguageFile(names.sUser, g_iSprache, true);
+  }
+}

@@ -137,7 +137,7 @@ int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGe
   else if (FileExists(InParentDir(names.sWork)))
     bCopied = GCopyFile(InParentDir(names.sWork), InParentDir(names.sUser)) != 0;
   if (bCopied) {
-    GLoadLanguage(sMainFileName, g_iSprache);
+    GLoadCatalogue(sMainFileName);
     return 1;
   }
   GMessageBox(GTranslate("Datei kann nicht geschrieben werden!") + NameText(names.sUser), 0x40);

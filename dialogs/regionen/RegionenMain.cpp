@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Globals.h"
+#include "common/ProgramOptions.h"
 #include "config/Settings.h"
 #include "db/DataModules.h"
 #include "db/DbConnect.h"
@@ -23,6 +25,7 @@
 #include "dialogs/regionen/RegionenDialog.h"
 #include "dialogs/regionen/Screenshots.h"
 #include "forms/QtDialogs.h"
+#include "forms/QtLanguage.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 #include "platform/sys/Terminal.h"
@@ -31,6 +34,22 @@
 namespace {
 
 constexpr int EXIT_NO_DATABASE = 2;
+
+const TProgramHelp HELP = {
+    "regionen", "[--user NAME] [--screenshots DIR] [DATABASE]",
+    "The regions' maintenance window of the Velqor time recording: lists the regions of\n"
+    "PZBUNDES, edits code, name and \"calendar wanted\" of the selected one, saves them with\n"
+    "their audit rows, and checks and generates the holiday calendar of the previous, current\n"
+    "and next year. Without DATABASE (an embedded database file as made by dbinit) the\n"
+    "settings of qalmo.ini in the current directory are used, as by the service console.\n"
+    "Texts come from the translation catalogue Qalmo.txt (and Qalmouser.txt, where renamed\n"
+    "labels are kept) in the current directory or its parent, when there is one.\n",
+    "  --user NAME        log in as NAME; the password comes from VELQOR_USER_PASSWORD or is\n"
+    "                     asked for in a window. Without it, or with a wrong password, the\n"
+    "                     window only shows\n"
+    "  --screenshots DIR  write PNG pictures of the window into DIR and end\n",
+    "Exit status: 0 normal end; 2 the database could not be reached or a bad command line.\n"
+    "On a desktop the window needs Qt's platform plugin (Debian: qt6-qpa-plugins).\n"};
 
 struct TOptions {
   std::string sUser;
@@ -68,16 +87,19 @@ void StartLibrary(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the application: help and version need no display.
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
+  // Qt takes its own options (-platform ...) off the command line first.
   QApplication app(argc, argv);
   TOptions options;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
-    WriteStderr("usage: regionen [--user NAME] [--screenshots DIR] [DATABASE]\n");
-    return EXIT_NO_DATABASE;
-  }
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options))
+    return GUsageError(HELP, "");
   StartLibrary(options);
   // The library's messages and questions open as windows, not on the terminal; after the
   // messages log is open, so that the message box window knows it.
   GInstallQtDialogs();
+  // Before the first window: the login prompt already speaks the language of the rest.
+  GStartGuiLanguage();
   if (!GDbConnect(true)) {
     GFreeAllDataModules();
     return EXIT_NO_DATABASE;

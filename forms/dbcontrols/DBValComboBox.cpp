@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "forms/CharRefusal.h"
+#include "forms/QtText.h"
 #include "forms/dbcontrols/ControlError.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemTable.h"
@@ -11,13 +13,14 @@
 
 namespace {
 
-QString FromField(const std::string& s) { return QString::fromStdString(ToUtf8(s)); }
-std::string ToField(const QString& s) { return Cp1252(s.toStdString()); }
+QString FromField(const std::string& s) { return GToQString(s); }
+std::string ToField(const QString& s) { return GFromQString(s); }
 
 }  // namespace
 
 TDBValComboBox::TDBValComboBox(QWidget* pParent) : QComboBox(pParent), TRequiredMark(this) {
   setEditable(true);
+  GGuardStorableText(*lineEdit());
   setInsertPolicy(QComboBox::NoInsert);  // a typed text is no new item
   completer()->setCompletionMode(QCompleter::InlineCompletion);
   completer()->setCaseSensitivity(Qt::CaseInsensitive);

@@ -2,11 +2,14 @@
 
 #include <QKeyEvent>
 
+#include "forms/CharRefusal.h"
+#include "forms/QtText.h"
 #include "forms/dbcontrols/ControlError.h"
 #include "platform/dataset/Field.h"
 #include "platform/text/Text.h"
 
 TQRNDBEdit::TQRNDBEdit(QWidget* pParent) : QLineEdit(pParent), TRequiredMark(this) {
+  GGuardStorableText(*this);
   m_DataLink.OnDataChange = [this] { DataChange(); };
   m_DataLink.OnUpdateData = [this] { UpdateData(); };
   connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
@@ -18,12 +21,12 @@ void TQRNDBEdit::Change() { CheckRequired(*this, text()); }
 void TQRNDBEdit::DataChange() {
   const TField* pField = m_DataLink.Field();
   if (pField && pField->DataType() == ftString && pField->Size() > 0) setMaxLength(pField->Size());
-  setText(pField ? QString::fromStdString(ToUtf8(pField->AsString())) : QString());
+  setText(pField ? GToQString(pField->AsString()) : QString());
   // An unchanged text runs no change handling, and an empty mandatory field must show at once.
   Change();
 }
 
-void TQRNDBEdit::UpdateData() { m_DataLink.Field()->SetAsString(Cp1252(text().toStdString())); }
+void TQRNDBEdit::UpdateData() { m_DataLink.Field()->SetAsString(GFromQString(text())); }
 
 void TQRNDBEdit::keyPressEvent(QKeyEvent* pEvent) {
   if (pEvent->key() == Qt::Key_Escape && m_DataLink.IsModified()) {

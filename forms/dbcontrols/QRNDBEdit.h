@@ -3,7 +3,8 @@
 // field's value of the current record, puts the table into edit mode when the user types,
 // writes its text into the field when the record is posted, the cursor moves or the user
 // leaves it, and gives the field's value back on Escape. A mandatory field still empty is
-// painted in the signal colour (RequiredMark.h). Main thread only.
+// painted in the signal colour (RequiredMark.h); text that cannot be stored is refused
+// (forms/CharRefusal.h). Main thread only.
 
 #include <QLineEdit>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line edit bound to one field, with the behaviour of TQRNDBEdit (QRNDBEdit.h); Tab
-// moves on to the next control, Escape gives the field's value back. Main thread only.
+// moves on to the next control, Escape gives the field's value back; text that cannot be
+// stored is refused as forms/CharRefusal.h says. Main thread only.
 
 #include <QPlainTextEdit>
 #include <string>
@@ -18,6 +19,8 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* pEvent) override;
   void focusOutEvent(QFocusEvent* pEvent) override;
+  void insertFromMimeData(const QMimeData* pSource) override;
+  void inputMethodEvent(QInputMethodEvent* pEvent) override;
 
 private:
   void DataChange();

@@ -8,19 +8,15 @@
 #include "common/Globals.h"
 #include "common/Password.h"
 #include "forms/Rights.h"
-#include "schema/DbInit.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/DemoDatabase.h"
 #include "tests/support/RecordedMessages.h"
 
 class CDemoDbFixture : public CDbTest {
 protected:
   void SetUp() override {
     CDbTest::SetUp();
-    TDbInitOptions options = GDbInitDefaults();
-    options.sFile = m_sDbFile;
-    options.bDemo = true;
-    options.bForce = true;
-    GDbInitCreate(options);
+    const TDbInitOptions options = GCreateDemoDatabase(m_sDbFile);
     ConnectEmbedded();
     g_sAdminName = options.sAdminName;
     g_sPasswordKey = options.sPasswordKey;

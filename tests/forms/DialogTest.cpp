@@ -368,4 +368,31 @@ TEST_F(CDialogDbTest, RenameStoresTheUsersWordingAndShowsIt) {
   EXPECT_EQ(GTranslate("Name"), "Nachname");
 }
 
+// A label's accelerator and colon belong to the design: the user words the text between them,
+// and the wording is stored under that text, where the lookup of every later dialog finds it.
+TEST_F(CDialogDbTest, RenameStoresTheWordingUnderTheTextWithoutAcceleratorAndColon) {
+  WriteFileAtomic(g_sStartDir + "/Qalmo.txt", "SPRACHE;Deutsch\r\n");
+  WriteFileAtomic(g_sStartDir + "/Qalmouser.txt", "SPRACHE;Deutsch\r\n");
+  g_bRightsOff = true;
+  TTestDialog dialog;
+  dialog.Name->setText("&Bezeichnung:");
+  // The texts as a form with that caption collects them.
+  dialog.m_slTexts[dialog.m_slNames.IndexOf("LabelName")] = "&Bezeichnung:";
+  Activate(dialog);
+  QString sPrompted;
+  OnNextModal([&](QWidget* pModal) {
+    auto* pEingabe = qobject_cast<TEingabe*>(pModal);
+    ASSERT_NE(pEingabe, nullptr);
+    sPrompted = pEingabe->Edit1->text();
+    pEingabe->Edit1->setText(QString::fromUtf8("Benennung"));
+    pEingabe->Ok->click();
+  });
+  QTest::mouseDClick(dialog.Name, Qt::LeftButton);
+  EXPECT_EQ(sPrompted, "Bezeichnung");
+  EXPECT_EQ(dialog.Name->text(), "&Benennung:");
+  EXPECT_NE(TestFileText(g_sStartDir + "/Qalmouser.txt").find("\r\nBezeichnung;Benennung"),
+            std::string::npos);
+  EXPECT_EQ(GTranslate("&Bezeichnung:"), "&Benennung:");
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "forms/Eingabe.h"
 #include "forms/InputModes.h"
 #include "forms/Kalender.h"
@@ -15,6 +19,7 @@
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 #include "tests/forms/QtTestSupport.h"
+#include "tests/forms/TypeText.h"
 
 namespace {
 
@@ -59,22 +64,76 @@ TEST(Eingabe, LeavingTheFieldNormalisesWhatWasTyped) {
   }
 }
 
-TEST(Eingabe, NoIntegerShowsTheErrorOnceAndOkKeepsTheDialogOpen) {
+// No integer, or a decimal number with more digits than can be shown (1e308 would be a text
+// of 309 digits): the error once, the text left to correct, and "Ok" keeps the dialog open.
+TEST(Eingabe, TextThatCannotBeNormalisedShowsTheErrorOnceAndOkKeepsTheDialogOpen) {
+  struct TCase {
+    int iMode;
+    int iDecimals;
+    const char* pszBad;
+    const char* pszError;
+    const char* pszGood;
+    const char* pszShown;
+  };
+  const TCase aCases[] = {
+      {INPUT_INTEGER, 0, "4x", "'4x' ist kein gültiger Integerwert", "4", "4"},
+      {INPUT_DECIMAL, 2, "1e308",
+       "'1e308' ist zu groß: höchstens 15 Stellen vor dem Komma sind möglich", "1e14",
+       "100000000000000.00"},
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.pszBad);
+    TRecordingEingabe form;
+    form.m_iMode = c.iMode;
+    form.m_iDecimals = c.iDecimals;
+    OnNextModal([&](QWidget*) {
+      form.Edit1->setText(c.pszBad);
+      form.Ok->click();
+      EXPECT_TRUE(form.isVisible());
+      ASSERT_EQ(form.m_aErrors.size(), 1u);
+      EXPECT_EQ(form.m_aErrors[0], Cp1252(c.pszError));
+      EXPECT_EQ(form.Edit1->text(), c.pszBad) << "left for the user to correct";
+      form.Ok->click();
+      EXPECT_EQ(form.m_aErrors.size(), 1u) << "the same text is not reported twice";
+      form.Edit1->setText(c.pszGood);
+      form.Ok->click();
+    });
+    EXPECT_EQ(form.ShowModal(), MR_OK);
+    EXPECT_EQ(form.Edit1->text(), c.pszShown);
+  }
+}
+
+TEST(Eingabe, TabFollowsTheButtonsAsTheyStandOnScreen) {
   TRecordingEingabe form;
-  form.m_iMode = INPUT_INTEGER;
-  OnNextModal([&](QWidget*) {
-    form.Edit1->setText("4x");
-    form.Ok->click();
-    EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(form.m_aErrors.size(), 1u);
-    EXPECT_EQ(form.m_aErrors[0], Cp1252("'4x' ist kein gültiger Integerwert"));
-    form.Ok->click();
-    EXPECT_EQ(form.m_aErrors.size(), 1u) << "the same text is not reported twice";
-    form.Edit1->setText("4");
-    form.Ok->click();
-  });
-  EXPECT_EQ(form.ShowModal(), MR_OK);
-  EXPECT_EQ(form.Edit1->text(), "4");
+  form.Nein->show();
+  Activate(form);
+  form.Edit1->setFocus();
+  std::vector<std::string> aOrder;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    aOrder.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_EQ(aOrder, (std::vector<std::string>{"Ok", "Nein", "Abbruch", "Edit1"}));
+  EXPECT_LT(form.Ok->x(), form.Nein->x());
+  EXPECT_LT(form.Nein->x(), form.Abbruch->x());
+}
+
+TEST(Eingabe, CharactersThatCannotBeStoredAreRefusedTypedOrPasted) {
+  TRecordingEingabe form;
+  Activate(form);
+  form.Edit1->setFocus();
+  TakeShownRefusal();
+  TypeText(form.Edit1, QString::fromUtf8("Łódź ✓"));
+  EXPECT_EQ(form.Edit1->text(), QString::fromUtf8("ód "));
+  EXPECT_EQ(TakeShownRefusal(),
+            QString::fromUtf8("Diese Zeichen können nicht gespeichert werden: ✓"));
+  PasteText(form.Edit1, QString::fromUtf8("Łódź ✓"));
+  EXPECT_EQ(form.Edit1->text(), QString::fromUtf8("ód "));
+  EXPECT_EQ(TakeShownRefusal(),
+            QString::fromUtf8("Diese Zeichen können nicht gespeichert werden: Ł ź ✓"));
+  PasteText(form.Edit1, QString::fromUtf8("Köln €"));
+  EXPECT_EQ(form.Edit1->text(), QString::fromUtf8("ód Köln €")) << "Windows-1252 has € and ö";
+  EXPECT_EQ(TakeShownRefusal(), "");
 }
 
 TEST(Eingabe, NeinEndsWithSevenAndEscapeWithTwo) {

@@ -3,6 +3,7 @@
 #include "forms/InputModes.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -37,6 +38,36 @@ TEST(InputModes, TextThatIsNoNumberOrDateRaisesAConversionError) {
   EXPECT_THROW(GNormaliseInput(INPUT_INTEGER, "4x", 0), EConvertError);
   EXPECT_THROW(GNormaliseInput(INPUT_DECIMAL, "3,5", 2), EConvertError);
   EXPECT_THROW(GNormaliseInput(INPUT_DATE, "32.13.", 0), EConvertError);
+}
+
+TEST(InputModes, ADecimalNumberWithMoreDigitsThanADoubleShowsIsRefused) {
+  struct TCase {
+    const char* pszTyped;
+    bool bShown;
+  };
+  const TCase aCases[] = {
+      {"999999999999999", true},   {"-999999999999999", true}, {"123456789012345.5", true},
+      {"1000000000000000", false}, {"-1e15", false},           {"1e308", false},
+      {"-1.7e308", false},         {"1e309", false},  // beyond a double: no number at all
+  };
+  for (const TCase& c : aCases) {
+    if (c.bShown) {
+      EXPECT_NO_THROW(GNormaliseInput(INPUT_DECIMAL, c.pszTyped, 2)) << c.pszTyped;
+      continue;
+    }
+    try {
+      const std::string sShown = GNormaliseInput(INPUT_DECIMAL, c.pszTyped, 2);
+      ADD_FAILURE() << c.pszTyped << " was shown as a text of " << sShown.size() << " characters";
+    } catch (const EConvertError& e) {
+      EXPECT_NE(e.Message().find(c.pszTyped), std::string::npos) << e.Message();
+    }
+  }
+  try {
+    GNormaliseInput(INPUT_DECIMAL, "1e308", 2);
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(),
+              Cp1252("'1e308' ist zu groß: höchstens 15 Stellen vor dem Komma sind möglich"));
+  }
 }
 
 TEST(InputModes, ACommaTypedIntoADecimalFieldIsAPoint) {

@@ -9,21 +9,6 @@
 #include "forms/QtDialogs.h"
 #include "forms/QtText.h"
 
-QTimer* OnNextModal(std::function<void(QWidget*)> fn) {
-  QWidget* pBefore = QApplication::activeModalWidget();
-  auto* pTimer = new QTimer(qApp);
-  pTimer->setInterval(5);
-  QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, pBefore, fn] {
-    QWidget* pModal = QApplication::activeModalWidget();
-    if (pModal == nullptr || pModal == pBefore || !pModal->isVisible()) return;
-    pTimer->stop();
-    pTimer->deleteLater();
-    fn(pModal);
-  });
-  pTimer->start();
-  return pTimer;
-}
-
 std::string TitleOf(const QWidget* pWindow) { return GFromQString(pWindow->windowTitle()); }
 
 void Activate(QWidget& window) {

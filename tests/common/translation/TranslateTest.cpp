@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/Translation.h"
 #include "platform/text/Text.h"
 
@@ -85,6 +88,63 @@ TEST(Translate, OnlyTheFirst9999CharactersCount) {
   g_slTranslation.Add(std::string(9999, 'a') + "=kurz");
   EXPECT_EQ(GTranslate(std::string(12000, 'a')), "kurz");
   g_slTranslation.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The core is the key that the lookup uses, so whoever stores a translation must see the same
+// split: an accelerator and a colon around a label's text are not part of it.
+TEST(Translate, ATextSplitsIntoMarksAndTheCoreThatIsLookedUp) {
+  struct TCase {
+    const char* pszText;
+    const char* pszPrefix;
+    const char* pszCore;
+    const char* pszSuffix;
+  };
+  const TCase aCases[] = {
+      {"&Bezeichnung:", "&", "Bezeichnung", ":"},
+      {"&Kalender gewünscht:", "&", "Kalender gewünscht", ":"},
+      {"Speichern...", "", "Speichern", "..."},
+      {"(Speichern)", "", "(Speichern)", ""},
+      {"Name", "", "Name", ""},
+      {"::", ":", "", ":"},  // the first character is never a suffix
+  };
+  g_slTranslation.Clear();
+  for (const TCase& c : aCases) {
+    const TTranslationParts parts = GSplitTranslationText(Cp1252(c.pszText));
+    EXPECT_EQ(parts.sPrefix, c.pszPrefix) << c.pszText;
+    EXPECT_EQ(parts.sCore, Cp1252(c.pszCore)) << c.pszText;
+    EXPECT_EQ(parts.sSuffix, c.pszSuffix) << c.pszText;
+    // With an entry for the core, the lookup gives the marks back around the translation.
+    g_slTranslation.Add(parts.sCore + "=X");
+    EXPECT_EQ(GTranslate(Cp1252(c.pszText)), parts.sPrefix + "X" + parts.sSuffix) << c.pszText;
+    g_slTranslation.Clear();
+  }
+}
+
+TEST(Translate, GermanIsTheLanguageUnlessTheCatalogueNamesAnother) {
+  struct TCase {
+    std::vector<std::string> aLanguages;
+    int iSprache;
+    bool bGerman;
+  };
+  const TCase aCases[] = {
+      {{}, 0, true},
+      {{"Deutsch", "Englisch"}, 0, true},
+      {{"Deutsch", "Englisch"}, 1, false},
+      {{"English", "German"}, 1, true},
+      {{"Deutsch"}, 3, true},  // no name declared: the product's own texts
+  };
+  for (const TCase& c : aCases) {
+    g_slLanguages.Clear();
+    for (const std::string& s : c.aLanguages) g_slLanguages.Add(s);
+    g_iSprache = c.iSprache;
+    EXPECT_EQ(GLanguageIsGerman(), c.bGerman) << c.aLanguages.size() << " " << c.iSprache;
+  }
+  g_slLanguages.Clear();
+  g_iSprache = 0;
 }
 
 }  // namespace

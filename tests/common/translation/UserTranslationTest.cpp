@@ -120,3 +120,55 @@ TEST_F(CTranslationFileTest, UnwritableWorkFileIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a program finds at its start: the catalogue with the site's wordings over it, the
+// wordings alone, or nothing, and never a message about files the site never had.
+TEST_F(CTranslationFileTest, ProgramsLoadTheCatalogueAtStartFromWhatTheSiteHas) {
+  struct TCase {
+    const char* pszName;
+    const char* pszMain;  // nullptr: no file
+    const char* pszUser;
+    const char* pszLabel;  // what "&Bezeichnung:" shows
+    const char* pszJa;
+  };
+  const TCase aCases[] = {
+      {"both", "SPRACHE;Deutsch\r\nBezeichnung;Name\r\nJa;Jo\r\n",
+       "SPRACHE;Deutsch\r\nBezeichnung;Benennung\r\n", "&Benennung:", "Jo"},
+      {"main only", "SPRACHE;Deutsch\r\nBezeichnung;Name\r\n", nullptr, "&Name:", "Ja"},
+      {"user only", nullptr, "SPRACHE;Deutsch\r\nBezeichnung;Benennung\r\n", "&Benennung:", "Ja"},
+      {"neither", nullptr, nullptr, "&Bezeichnung:", "Ja"},
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.pszName);
+    std::filesystem::remove_all(m_sStart);
+    std::filesystem::create_directory(m_sStart);
+    if (c.pszMain) WriteFile("Qalmo.txt", c.pszMain);
+    if (c.pszUser) WriteFile("Qalmouser.txt", c.pszUser);
+    g_slTranslation.Clear();
+    g_slLanguages.Clear();
+    m_Shown.aShown.clear();
+    GLoadCatalogue("Qalmo.txt");
+    EXPECT_EQ(GTranslate("&Bezeichnung:"), c.pszLabel);
+    EXPECT_EQ(GTranslate("Ja"), c.pszJa);
+    EXPECT_TRUE(m_Shown.aShown.empty()) << m_Shown.aShown[0].sText;
+  }
+}
+
+// A site that keeps only its own wordings (no main file) renames twice: each wording shows at
+// once and after a fresh load, without a message about the main file.
+TEST_F(CTranslationFileTest, AWordingWithoutAMainFileLastsAndIsNotReportedMissing) {
+  WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\n");
+  for (const char* pszWording : {"Benennung", "Titel"}) {
+    SCOPED_TRACE(pszWording);
+    ASSERT_EQ(GSetUserTranslation("Qalmo.txt", "Bezeichnung", pszWording, 0), 1);
+    EXPECT_EQ(GTranslate("Bezeichnung"), pszWording);
+    g_slTranslation.Clear();
+    GLoadCatalogue("Qalmo.txt");
+    EXPECT_EQ(GTranslate("Bezeichnung"), pszWording);
+  }
+  EXPECT_TRUE(m_Shown.aShown.empty()) << m_Shown.aShown[0].sText;
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/QtText.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "forms/dbcontrols/QRNDBMemo.h"
@@ -18,6 +19,7 @@
 #include "platform/dataset/DataLink.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/text/Text.h"
+#include "tests/forms/TypeText.h"
 #include "tests/forms/dbcontrols/QtTestApp.h"
 #include "tests/platform/dataset/FakeResult.h"
 #include "tests/support/RecordedMessages.h"
@@ -188,6 +190,47 @@ TEST_F(CDBControlsTest, EditAndMemoWriteTheirTextAndFollowTheRecord) {
   QTest::keyClicks(m_pMemo, "Stadt");
   Leave(*m_pMemo);
   EXPECT_EQ(Field("BEZ"), "Hamburg\r\nStadt");
+}
+
+// Characters outside Windows-1252 would be stored as "?": typed ones are refused one by one,
+// a paste that holds any is refused whole, and the field says which characters it refused.
+TEST_F(CDBControlsTest, CharactersThatCannotBeStoredAreRefusedAndNamed) {
+  const QString sRefused = QString::fromUtf8("Diese Zeichen können nicht gespeichert werden: ");
+  struct TCase {
+    const char* pszName;
+    QWidget* pControl;
+    bool bPaste;
+    const char* pszAdded;  // what the control's text gained, and so the field on leaving
+    const char* pszRefusal;
+  };
+  const TCase aCases[] = {
+      {"edit, typed", m_pEdit, false, "ód ", "✓"},
+      {"edit, pasted", m_pEdit, true, "", "Ł ź ✓"},
+      {"memo, typed", m_pMemo, false, "ód ", "✓"},
+      {"memo, pasted", m_pMemo, true, "", "Ł ź ✓"},
+  };
+  const auto TextOf = [this](const QWidget* pControl) {
+    return pControl == m_pEdit ? m_pEdit->text() : m_pMemo->toPlainText();
+  };
+  for (const TCase& c : aCases) {
+    SCOPED_TRACE(c.pszName);
+    c.pControl->setFocus();
+    const QString sBefore = TextOf(c.pControl);
+    if (c.pControl == m_pEdit)
+      m_pEdit->end(false);
+    else
+      QTest::keyClick(m_pMemo, Qt::Key_End, Qt::ControlModifier);
+    TakeShownRefusal();
+    if (c.bPaste)
+      PasteText(c.pControl, QString::fromUtf8("Łódź ✓"));
+    else
+      TypeText(c.pControl, QString::fromUtf8("Łódź ✓"));
+    EXPECT_EQ(TakeShownRefusal(), sRefused + QString::fromUtf8(c.pszRefusal));
+    const QString sAfter = sBefore + QString::fromUtf8(c.pszAdded);
+    EXPECT_EQ(TextOf(c.pControl), sAfter);
+    Leave(*c.pControl);
+    EXPECT_EQ(Field("BEZ"), GFromQString(sAfter));
+  }
 }
 
 TEST_F(CDBControlsTest, WithoutATableNoKeyChangesTheText) {
