@@ -15,14 +15,9 @@
 #include <QVBoxLayout>
 
 #include "forms/DialogComponents.h"
+#include "forms/NamedWidgets.h"
 
 namespace {
-
-template <typename T>
-T* Named(T* pWidget, const char* pszName) {
-  pWidget->setObjectName(pszName);
-  return pWidget;
-}
 
 QString Utf8(const char* psz) { return QString::fromUtf8(psz); }
 

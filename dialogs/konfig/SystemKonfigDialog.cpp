@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/Globals.h"
+#include "forms/NamedWidgets.h"
 #include "forms/QtText.h"
 #include "forms/dbcontrols/FieldEscape.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
@@ -29,18 +30,6 @@ constexpr int COLUMN_FROM = 3;
 // German texts of the window, written in UTF-8 here.
 QString Tx(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
 QString DateText(TDateTime dt) { return dt == 0 ? QString() : GToQString(DateToStr(dt)); }
-
-template <class TWidget>
-TWidget* Named(TWidget* pWidget, const char* pszName) {
-  pWidget->setObjectName(QString::fromLatin1(pszName));
-  return pWidget;
-}
-
-QLabel* BuddyLabel(const char* pszName, const char* pszText, QWidget* pBuddy) {
-  auto* pLabel = Named(new QLabel(Tx(pszText)), pszName);
-  pLabel->setBuddy(pBuddy);
-  return pLabel;
-}
 
 QTableWidget* ReadOnlyTable(const char* pszName, const QStringList& aHeaders, QWidget* pParent) {
   auto* pTable = Named(new QTableWidget(0, aHeaders.size(), pParent), pszName);

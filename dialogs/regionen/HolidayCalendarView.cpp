@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "forms/QtText.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
 
@@ -68,7 +69,7 @@ void THolidayCalendarView::paintEvent(QPaintEvent*) {
     painter.setFont(fontBold);
     painter.setPen(clText);
     painter.drawText(QRect(x0, y0, 7 * CellWidth(), CellHeight()), Qt::AlignCenter,
-                     QString::fromStdString(ToUtf8(FormatSettings().LongMonthNames[iMonth - 1])));
+                     GToQString(FormatSettings().LongMonthNames[iMonth - 1]));
     painter.setFont(font());
     for (int iDay = 0; iDay < 7; ++iDay) {
       painter.setPen(iDay >= 5 ? clWeekend : clText);
@@ -97,8 +98,8 @@ bool THolidayCalendarView::event(QEvent* pEvent) {
   const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
   for (const auto& [iKey, holiday] : m_Holidays)
     if (DayRect(iKey / 100, iKey % 100).contains(pt)) {
-      QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(),
-                         QString::fromStdString(ToUtf8(holiday.sName)), this);
+      QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), GToQString(holiday.sName),
+                         this);
       return true;
     }
   QToolTip::hideText();

@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "dialogs/regionen/HolidayCalendarView.h"
 #include "dialogs/regionen/RegionenPanes.h"
+#include "forms/QtText.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/FieldEscape.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
@@ -18,11 +19,7 @@
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
-namespace {
-
-QString Qs(const std::string& s1252) { return QString::fromStdString(ToUtf8(s1252)); }
-
-}  // namespace
+namespace {}  // namespace
 
 TRegionenDialog::TRegionenDialog(QWidget* pParent)
     : TDialog("Regionen und Feiertagskalender", true, pParent) {
@@ -94,7 +91,7 @@ void TRegionenDialog::BuildLayout() {
 }
 
 bool TRegionenDialog::Report(const TRegionenOutcome& outcome) {
-  if (!outcome.sStatus.empty()) m_pStatusPane->SetStatus(Qs(outcome.sStatus), !outcome.bOk);
+  if (!outcome.sStatus.empty()) m_pStatusPane->SetStatus(GToQString(outcome.sStatus), !outcome.bOk);
   if (QWidget* pControl = m_pEditPane->ControlOf(outcome.sField)) pControl->setFocus();
   if (outcome.bOfferReload) {
     const std::string sQuestion =

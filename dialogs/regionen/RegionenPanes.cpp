@@ -12,6 +12,8 @@
 
 #include "dialogs/regionen/HolidayCalendarView.h"
 #include "forms/ElidedLabel.h"
+#include "forms/NamedWidgets.h"
+#include "forms/QtText.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "platform/datetime/DateTime.h"
@@ -23,25 +25,11 @@ constexpr int COLUMN_CODE = 0;
 constexpr int COLUMN_NAME = 1;
 constexpr int COLUMN_CALENDAR = 2;
 
-QString Qs(const std::string& s1252) { return QString::fromStdString(ToUtf8(s1252)); }
 // German texts of the window, written in UTF-8 here.
 QString Tx(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
 
 QString CalendarText(const std::string& sKalender) {
   return sKalender == "1" ? Tx("Ja") : sKalender == "0" ? Tx("Nein") : QString();
-}
-
-// The dialog form collects, translates and offers for renaming only named widgets.
-template <class TWidget>
-TWidget* Named(TWidget* pWidget, const char* pszName) {
-  pWidget->setObjectName(QString::fromLatin1(pszName));
-  return pWidget;
-}
-
-QLabel* BuddyLabel(const char* pszName, const char* pszText, QWidget* pBuddy) {
-  auto* pLabel = Named(new QLabel(Tx(pszText)), pszName);
-  pLabel->setBuddy(pBuddy);
-  return pLabel;
 }
 
 QLabel* LegendSwatch(const QColor& cl) {
@@ -93,8 +81,8 @@ void TRegionenListPane::ShowRow(int iRow, const std::string& sCode, const std::s
     else
       m_pList->setItem(iRow, iColumn, new QTableWidgetItem(s));
   };
-  SetCell(COLUMN_CODE, Qs(sCode));
-  SetCell(COLUMN_NAME, Qs(sName));
+  SetCell(COLUMN_CODE, GToQString(sCode));
+  SetCell(COLUMN_NAME, GToQString(sName));
   SetCell(COLUMN_CALENDAR, CalendarText(sKalender));
 }
 
@@ -157,7 +145,7 @@ void TRegionenEditPane::SetAccess(bool bMaySave, const std::string& sAccess) {
     pControl->SetDataReadOnly(!bMaySave);
   m_pSave->setEnabled(bMaySave);
   m_pDiscard->setEnabled(bMaySave);
-  m_pRights->setText(Qs(sAccess));
+  m_pRights->setText(GToQString(sAccess));
 }
 
 bool TRegionenEditPane::ControlModified() const {
@@ -216,8 +204,9 @@ void TRegionenCalendarPane::Show(const std::string& sCode, const std::string& sN
   } else {
     const QString sCount = holidays.empty() ? Tx("keine Feiertage gespeichert")
                                             : Tx("%1 Feiertage").arg(holidays.size());
-    m_pTitle->SetText(
-        Tx("Feiertagskalender %1, %2 (%3): %4").arg(iYear).arg(Qs(sName), Qs(sCode), sCount));
+    m_pTitle->SetText(Tx("Feiertagskalender %1, %2 (%3): %4")
+                          .arg(iYear)
+                          .arg(GToQString(sName), GToQString(sCode), sCount));
   }
   m_pView->SetYear(iYear, std::move(holidays));
 }

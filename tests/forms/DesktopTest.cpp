@@ -22,12 +22,10 @@
 #include "forms/Dialog.h"
 #include "forms/ElidedLabel.h"
 #include "forms/QtDialogs.h"
-#include "forms/Rights.h"
 #include "forms/WindowPos.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
-#include "schema/DbInit.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/dialogs/DemoDbFixture.h"
 #include "tests/forms/XDesktop.h"
 
 namespace {
@@ -61,30 +59,13 @@ std::string Text(const QRect& rc) {
          "x" + std::to_string(rc.height());
 }
 
-class CDesktopTest : public CDbTest, public ::testing::WithParamInterface<std::string> {
+class CDesktopTest : public CDemoDbFixture, public ::testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
-    CDbTest::SetUp();
+    CDemoDbFixture::SetUp();
     if (!g_pDesktop->Running()) GTEST_SKIP() << g_pDesktop->WhyNot();
     std::string sWhyNot;
     if (!g_pDesktop->UseWindowManager(GetParam(), sWhyNot)) GTEST_SKIP() << sWhyNot;
-    TDbInitOptions options = GDbInitDefaults();
-    options.sFile = m_sDbFile;
-    options.bDemo = true;
-    options.bForce = true;
-    GDbInitCreate(options);
-    ConnectEmbedded();
-    g_sAdminName = "ADMIN";
-    g_sPasswordKey = options.sPasswordKey;
-    g_sCurrentUser = options.sAdminName;
-    g_sCurrentPassword = options.sAdminPassword;
-  }
-  void TearDown() override {
-    g_sCurrentUser.clear();
-    g_sCurrentPassword.clear();
-    g_sAdminName.clear();
-    g_sPasswordKey.clear();
-    CDbTest::TearDown();
   }
 
   // The window's frame as the X server has it.
