@@ -131,6 +131,8 @@ bool GDbConnect(bool bShowErrors) {
                     g_Qalmo.pw, bShowErrors, false, "ODBC32.DLL");
 }
 
+bool GDbConnected() { return QalmoDS && QalmoDS->m_dbExpressQalmo.Connected(); }
+
 bool GDbSpeaksSqlServer() { return QalmoDS && QalmoDS->m_dbExpressQalmo.SpeaksSqlServerSession(); }
 
 bool GDbConnectCheck() {

@@ -29,6 +29,9 @@ bool GDbConnect(TSQLConnection* pConnection, int iDbType, const std::string& sHo
 // g_Qalmo.pw, no bNoSessionSetup, vendor library "ODBC32.DLL". False without QalmoDS.
 bool GDbConnect(bool bShowErrors);
 
+// Whether the program's database connection (QalmoDS) is open.
+bool GDbConnected();
+
 // Whether the connected database takes SQL Server's session statements and answers DB_NAME()
 // (SQL Server, or the embedded client, which speaks its dialect); false when not connected.
 bool GDbSpeaksSqlServer();

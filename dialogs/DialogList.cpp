@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "db/DataModules.h"
+#include "db/DbConnect.h"
 #include "db/SqlConnection.h"
 #include "dialogs/SampleDialog.h"
 #include "dialogs/konfig/SystemKonfigDialog.h"
@@ -42,7 +42,7 @@ void Message(const char* pszText, int iFlags, const char* pszButtons = "") {
 
 // Windows on the database need the one the program connected to at its start (qalmo.ini).
 bool Connected(const char* pszWhat) {
-  if (QalmoDS != nullptr && QalmoDS->m_dbExpressQalmo.Connected()) return true;
+  if (GDbConnected()) return true;
   Message((std::string("Keine Datenbank verbunden: ") + pszWhat +
            "|Bitte dialogs in einem Verzeichnis mit qalmo.ini starten.")
               .c_str(),

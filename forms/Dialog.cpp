@@ -12,8 +12,7 @@
 #include "common/Globals.h"
 #include "common/Translation.h"
 #include "db/AuditRows.h"
-#include "db/DataModules.h"
-#include "db/SqlConnection.h"
+#include "db/DbConnect.h"
 #include "forms/DialogComponents.h"
 #include "forms/Eingabe.h"
 #include "forms/QtText.h"
@@ -32,8 +31,6 @@ bool PlatformCtrlShiftDown() {
   const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
   return (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier);
 }
-
-bool Connected() { return QalmoDS != nullptr && QalmoDS->m_dbExpressQalmo.Connected(); }
 
 // An event handler must not let an exception into Qt's event loop. The library's own silent
 // exception ends the operation after its report; anything else is reported here.
@@ -134,7 +131,7 @@ void TDialog::Loaded() {
     setFixedSize(std::max(width(), m_iDesignWidth), std::max(height(), m_iDesignHeight));
   }
 
-  if (Connected()) GLogInsert(2, Caption(), "", Now(), g_dCurrentBnr, "");
+  if (GDbConnected()) GLogInsert(2, Caption(), "", Now(), g_dCurrentBnr, "");
   if (!(g_Qalmo.diagnosemodus && g_pfnCtrlShiftDown()))
     SetCaption(Caption() + " " + DIALOG_VERSION_TEXT);
   WatchKeys();

@@ -6,8 +6,7 @@
 
 #include "common/Globals.h"
 #include "config/ConfigTable.h"
-#include "db/DataModules.h"
-#include "db/SqlConnection.h"
+#include "db/DbConnect.h"
 #include "forms/Dialog.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
@@ -18,15 +17,13 @@ namespace {
 // next dialog of the same kind alike.
 QMargins g_aLastFrame[2];
 
-bool DbConnected() { return QalmoDS != nullptr && QalmoDS->m_dbExpressQalmo.Connected(); }
-
 TWindowRect ToWindowRect(const QRect& rc) { return {rc.left(), rc.top(), rc.width(), rc.height()}; }
 
 }  // namespace
 
 void TDialog::LoadWindowPos() {
   TSavedWindowPos saved;
-  if (DbConnected()) {
+  if (GDbConnected()) {
     const int iBnr = static_cast<int>(g_dCurrentBnr);
     saved.sX = GConfigRead(WPOS_X + m_sDesignCaption, iBnr, false, 0);
     saved.sY = GConfigRead(WPOS_Y + m_sDesignCaption, iBnr, false, 0);
@@ -74,7 +71,7 @@ void TDialog::PlaceWindow(const QMargins& frame) {
 
 void TDialog::SaveWindowPos() {
   // Without a connection there is nowhere to save to; the next show centres the dialog.
-  if (!DbConnected() || !m_bShown) return;
+  if (!GDbConnected() || !m_bShown) return;
   const QRect rcFrame = isVisible() || m_rcLeft.isNull() ? frameGeometry() : m_rcLeft;
   const int iBnr = static_cast<int>(g_dCurrentBnr);
   const TDateTime dtFrom = EncodeDate(2000, 1, 1);
