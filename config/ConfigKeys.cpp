@@ -46,11 +46,11 @@ std::string BuiltIn(const std::string& sName, TCatalogueKind eKind) {
 std::vector<TConfigKeyInfo> MakeKeys() {
   std::vector<TConfigKeyInfo> aKeys;
   for (const TCatalogueKey& key : GCatalogueKeys()) {
+    if (key.eRule == TReadRule::NextStart) continue;  // worked out, never stored
     const std::string sName = key.pszName;
-    if (sName == "STARTSYS1NEXT" || sName == "STARTSYS2NEXT") continue;
-    aKeys.push_back({sName, key.eKind, sName == "NOSERVICEPASSWORD", BuiltIn(sName, key.eKind),
-                     sName == "LDAPPASSWORD"});
-    if (sName == "STAMMAUSWCODESUCHELF") {
+    aKeys.push_back({sName, key.eKind, key.eRule == TReadRule::AdminFlag, BuiltIn(sName, key.eKind),
+                     key.eRule == TReadRule::TextDecoded});
+    if (key.eThen == TAfterRead::FingerprintSetting) {
       aKeys.push_back({"FINGERPRINTCASYS", TCatalogueKind::Flag, false, "", false});
     }
   }

@@ -3,8 +3,9 @@
 #include "config/SystemConfig.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 #include "common/Globals.h"
 #include "common/Password.h"
@@ -25,48 +26,75 @@ namespace {
 
 constexpr int STAMMLESEFILTER_MIN = 1;
 constexpr int STAMMLESEFILTER_MAX = 99;
-constexpr int TERMTIMEINTERVAL_MAX = 23;
+
+// A value as a rule gives it, before it is stored in its member.
+using TReadValue = std::variant<std::string, int, bool, double>;
 
 std::string Read(std::string_view sKey) { return GConfigRead(std::string(sKey), 0, false, 0); }
-
-template <typename T>
-T& Member(std::string_view sKey) {
-  const TCatalogueKey* pKey = GFindCatalogueKey(sKey);
-  auto* ppMember = pKey ? std::get_if<T TSysConfig::*>(&pKey->pMember) : nullptr;
-  if (!ppMember) throw EInvalidOperation("GReadSystemConfig: " + std::string(sKey));
-  return g_SysConfig.**ppMember;
-}
-
-// Rule D: a date and time, or a time alone.
-TDateTime ToDateTime(const std::string& sText) {
-  TDateTime dt = 0;
-  if (TryStrToDateTime(sText, dt) || TryStrToTime(sText, dt)) return dt;
-  throw EConvertError("'" + sText + Cp1252("' ist kein gültiges Datum und Uhrzeit"));
-}
 
 // The next start of a daily time: today when it is still ahead, otherwise tomorrow.
 TDateTime NextStart(TDateTime dtTime) {
   return dtTime < TimeOf(Now()) ? Date() + 1 + dtTime : Date() + dtTime;
 }
 
-void ReadT(std::string_view sKey) { Member<std::string>(sKey) = Read(sKey); }
-int& ReadI(std::string_view sKey) { return Member<int>(sKey) = LeadingInt(Read(sKey)); }
-void ReadF1(std::string_view sKey) { Member<bool>(sKey) = Read(sKey) == "1"; }
-void ReadF0(std::string_view sKey) { Member<bool>(sKey) = Read(sKey) != "0"; }
-TDateTime& ReadD(std::string_view sKey) { return Member<double>(sKey) = ToDateTime(Read(sKey)); }
-// Rule D, but a text that is no date-time gives dtInvalid instead of ending the reading.
-void ReadDOr(std::string_view sKey, TDateTime dtInvalid) {
-  try {
-    ReadD(sKey);
-  } catch (const EConvertError&) {
-    Member<double>(sKey) = dtInvalid;
+// Rule D: a date and time, or a time alone.
+TDateTime ToDateTime(const TCatalogueKey& key, const std::string& sText) {
+  TDateTime dt = 0;
+  if (TryStrToDateTime(sText, dt) || TryStrToTime(sText, dt)) return dt;
+  switch (key.eNoDate) {
+    case TNoDate::Zero: return 0;
+    case TNoDate::Today: return Date();
+    case TNoDate::EndReading: break;
   }
+  throw EConvertError("'" + sText + Cp1252("' ist kein gültiges Datum und Uhrzeit"));
 }
-void ReadEach(void (*pfnRead)(std::string_view), std::initializer_list<std::string_view> keys) {
-  for (std::string_view sKey : keys) pfnRead(sKey);
+
+// The text of a key by its rule. A zero that the key replaces stays here: the reading
+// replaces it later.
+TReadValue Convert(const TCatalogueKey& key, std::string sText) {
+  if (sText.empty() && key.pszEmpty) sText = key.pszEmpty;
+  switch (key.eRule) {
+    case TReadRule::Text:
+    case TReadRule::TextIfSet: return sText;
+    case TReadRule::TextDecoded: return GDecodeString(sText, GPasswordKey(), 0);
+    case TReadRule::Integer:
+    case TReadRule::LeseFilter: return std::clamp(LeadingInt(sText), key.iMin, key.iMax);
+    case TReadRule::IntegerOr: return StrToIntDef(sText, key.iOr);
+    case TReadRule::FlagIsOne:
+    case TReadRule::AdminFlag: return sText == "1";
+    case TReadRule::FlagNotZero: return sText != "0";
+    case TReadRule::FlagNotOne: return sText != "1";
+    case TReadRule::Decimal: return StrToFloat(sText);
+    case TReadRule::DateTime: return ToDateTime(key, sText);
+    case TReadRule::NextStart: break;
+  }
+  throw EInvalidOperation(std::string("GReadSystemConfig: ") + key.pszName +
+                          " is worked out, not read");
 }
-void ReadEachI(std::initializer_list<std::string_view> keys) {
-  for (std::string_view sKey : keys) ReadI(sKey);
+
+void Store(const TCatalogueKey& key, const TReadValue& value) {
+  std::visit(
+      [&](auto pMember, const auto& read) {
+        auto& member = g_SysConfig.*pMember;
+        using TMemberType = std::decay_t<decltype(member)>;
+        using TReadType = std::decay_t<decltype(read)>;
+        if constexpr (std::is_same_v<TMemberType, TReadType>) {
+          member = read;
+        } else if constexpr (std::is_same_v<TMemberType, bool> && std::is_same_v<TReadType, int>) {
+          member = read != 0;
+        } else if constexpr (std::is_same_v<TMemberType, int> && std::is_same_v<TReadType, bool>) {
+          member = read ? 1 : 0;
+        } else {
+          // TCatalogueKey refuses such a row when the catalogue is compiled.
+          throw EInvalidOperation(std::string("GReadSystemConfig: ") + key.pszName +
+                                  " cannot hold the value of its rule");
+        }
+      },
+      key.pMember, value);
+}
+
+void WorkOutNextStart(const TCatalogueKey& key) {
+  Store(key, NextStart(g_SysConfig.*key.pDailyTime));
 }
 
 void NormaliseDatabaseType() {
@@ -83,52 +111,27 @@ void NormaliseDatabaseType() {
   }
 }
 
-void ReadNoServicePassword() {
+void ReadAdminFlag(const TCatalogueKey& key) {
   TQRNkbmMemTable& q = GQalmoDiverse();
   try {
     GWithSharedTable(q,
                      "select WERT from CONFIGADMIN where" +
-                         GSqlCondition("NAME", "=", "NOSERVICEPASSWORD") + "and DELETED='0'",
+                         GSqlCondition("NAME", "=", key.pszName) + "and DELETED='0'",
                      true, false, [&] {
-                       if (!q.IsEmpty()) {
-                         g_SysConfig.NOSERVICEPASSWORD = q.FieldByName("WERT").AsString() == "1";
-                       }
+                       if (!q.IsEmpty()) Store(key, Convert(key, q.FieldByName("WERT").AsString()));
                      });
   } catch (const Exception&) {
     // CONFIGADMIN is optional: the flag keeps its value
   }
 }
 
-// Catalogue entries 3 to 7.
-void ReadTimesToBadgeLayout() {
-  TSysConfig& c = g_SysConfig;
-  c.STARTSYS1NEXT = NextStart(ReadD("STARTSYS1TIME"));
-  c.STARTSYS2NEXT = NextStart(ReadD("STARTSYS2TIME"));
-  ReadD("LESERPTIME");
-  ReadI("MODEMANBTIME");
-  for (std::string_view sKey : {"MODEMTIME1", "MODEMTIME2", "MODEMTIME3", "MODEMTIME4"}) {
-    const std::string sText = Read(sKey);
-    Member<double>(sKey) = ToDateTime(sText.empty() ? "00:00" : sText);
-  }
-  ReadEach([](std::string_view k) { ReadD(k); }, {"DBDOWNVON", "DBDOWNBIS", "TAGWECHSEL"});
-  ReadEach(ReadT, {"AUSLFILENAME", "NAME1", "NAME2"});
-  c.LDAPALLOWED = Read("NOLDAP") != "1";
-  ReadF1("LDAPWITHUSER");
-  ReadEach(ReadT, {"LDAPSERVER", "LDAPUSERNAME"});
-  c.LDAPPASSWORD = GDecodeString(Read("LDAPPASSWORD"), GPasswordKey(), 0);
-  ReadI("LDAPSERVERPORT");
-  ReadT("LDAPDISTINGUISHEDNAME");
-  ReadEach(ReadT, {"BUCHGENEBENE1BEZ", "BUCHGENEBENE2BEZ", "BUCHGENEBENE3BEZ", "BUCHGENEBENE4BEZ"});
-  ReadEachI({"SYSS", "SYSL", "AUSWS", "AUSWL", "VERSS", "VERSL", "DINS", "SYSNR", "FFSYSS",
-             "FFSYSL", "FFAUSWS", "FFAUSWL", "FFVERSS", "FFVERSL", "FFSYSNR"});
-}
-
 // STAMMLESEFILTER must name a filter of PZTERMLESEFILTER; otherwise the smallest one is taken
 // and stored. Errors here leave the value as read.
-void ReadStammLeseFilter() {
+void ReadStammLeseFilter(const TCatalogueKey& key) {
   TQRNkbmMemTable& q = GQalmoDiverse();
   try {
-    int& iFilter = ReadI("STAMMLESEFILTER");
+    Store(key, Convert(key, Read(key.pszName)));
+    int& iFilter = g_SysConfig.STAMMLESEFILTER;
     bool bInvalid = iFilter < STAMMLESEFILTER_MIN || iFilter > STAMMLESEFILTER_MAX;
     if (!bInvalid) {
       GWithSharedTable(q,
@@ -153,67 +156,67 @@ void ReadStammLeseFilter() {
   } catch (const Exception&) {}
 }
 
-// Catalogue entries 10 to 23.
-void ReadOptionsToPasswords() {
-  TSysConfig& c = g_SysConfig;
-  ReadEach(ReadF1, {"PRIMIONNOFILTER", "STAMMAUSWCODESUCHELF"});
+// Only a text that is not blank decides the settings flag; the key is read again for it.
+void ReadFingerprintSetting() {
   if (!Trim(Read("FINGERPRINTCASYS")).empty()) {
     g_Qalmo.fingerprintcasys = Read("FINGERPRINTCASYS") == "1";
   }
-  c.FPQUALIMAX = StrToIntDef(Read("FPQUALIMAX"), 85);
-  c.FPQUALIMIN = StrToIntDef(Read("FPQUALIMIN"), 70);
-  ReadEach(ReadF1, {"PEPAZMNRFIXED", "PEPNOBEREITSCHAFT", "PEPNOPAST"});
-  ReadI("PEPQUALIANZEIGE");
-  ReadT("PIDOCPATH");
-  g_Qalmo.documentspath = c.PIDOCPATH;
-  ReadI("BWDATENFRIST");
-  ReadEach(ReadF1, {"BWDELETEFRIST", "PIDOCRECHT", "PIDOCDIR"});
-  ReadEachI({"PROBEZEIT", "ASPUSERFRIST"});
-  const std::string sEditTage = Read("EDITTAGE");
-  c.EDITTAGE = sEditTage.empty() ? 365.0 : StrToFloat(sEditTage);
-  ReadI("BACKUPMODE");
-  ReadEach(ReadT, {"BACKUPPATH1", "BACKUPPATH2", "BACKUPPATH3", "BATCHFILE1", "BATCHFILE2",
-                   "KEYVI3PATH", "KABAWRAPPERPATH", "KABAXMLPATH"});
-  ReadEachI({"KABAALARMSPERRE", "UZSTATIONID", "UZTRANSPONDERTYPE"});
-  c.UZAUSWSTART = std::max(ReadI("UZAUSWSTART"), 1);
-  if (c.UZTRANSPONDERTYPE == 0) c.UZTRANSPONDERTYPE = 14;
-  ReadDOr("JAHRESARBZBEGINN", 0);
-  ReadI("JAHRESARBZ");
-  ReadEach(ReadF1, {"SYSTRAY", "ENCRYPT", "ZKLESERPNICHTANZEIGEN", "ZKLESERPNICHTSPEICHERN",
-                    "ZKONOFFLINENICHTSPEICHERN", "ZKSPERRE", "ZKDELETEZEITZONEN", "ZKZONENTESTEN",
-                    "ZKZONENPARAM", "SYSNOSALDO"});
-  c.DEFAULTBEEP = Read("DEFAULTBEEP") == "0" ? 0 : 1;
-  ReadEach(ReadF1, {"TERMMESSAGEQUICK", "TERMMESSAGEBLOCK", "TERMUPLOADIMMEDIATE"});
-  if (c.TERMUPLOADIMMEDIATE) {
-    GMessageBox(
-        Cp1252("ACHTUNG! Die Option 'Beim Senden von Daten ans Terminal Buchungsempfang "
-               "ignorieren' ist gesetzt! Dies darf nur für Diagnosezwecke aktiviert sein und "
-               "kann beim Parametrieren zum Verlust von Buchungsdaten führen. Falls keine "
-               "Diagnose an den Terminals mehr durchgeführt wird, deaktivieren Sie diese Option "
-               "in der Velqor/Access unter 'Optionen->Allgemeine Einstellungen->"
-               "Systemeinstellungen' und starten Sie den Mirenhost neu!"),
-        0x40);
+}
+
+void WarnOfUploadImmediate() {
+  GMessageBox(
+      Cp1252("ACHTUNG! Die Option 'Beim Senden von Daten ans Terminal Buchungsempfang "
+             "ignorieren' ist gesetzt! Dies darf nur für Diagnosezwecke aktiviert sein und "
+             "kann beim Parametrieren zum Verlust von Buchungsdaten führen. Falls keine "
+             "Diagnose an den Terminals mehr durchgeführt wird, deaktivieren Sie diese Option "
+             "in der Velqor/Access unter 'Optionen->Allgemeine Einstellungen->"
+             "Systemeinstellungen' und starten Sie den Mirenhost neu!"),
+      0x40);
+}
+
+void AfterRead(const TCatalogueKey& key, const TReadValue& value) {
+  switch (key.eThen) {
+    case TAfterRead::Nothing: break;
+    case TAfterRead::DocumentsPath: g_Qalmo.documentspath = std::get<std::string>(value); break;
+    case TAfterRead::FingerprintSetting: ReadFingerprintSetting(); break;
+    case TAfterRead::UploadWarning:
+      if (std::get<bool>(value)) WarnOfUploadImmediate();
+      break;
   }
-  ReadEach(ReadF1,
-           {"TELTERMTTS", "TELTERMFIRMA", "NOEMAIL", "NOZEITZONE", "NOALLTNR", "NOFEIERTAGE",
-            "PEBUCHSUB", "PEKEINEOHNEZUORDNUNG", "PRIMIONKOSTPRJ", "PASSBILDNODATUM", "NOLTNR",
-            "AUTOCREATEFZUU", "NODELETEFZUU", "SCHICHTVORTAGVORRANG", "TERMINFOAKTSCHICHT",
-            "ZKAUSWLOADACTUAL", "FEIERTAGEGESETZ"});
-  ReadF0("BWKNICHTAUSBUCHEN");
-  ReadEachI({"ZKDELETETAGE", "ZEDELETETAGE"});
-  c.MAXNRUPLOADS = std::max(ReadI("MAXNRUPLOADS"), 1);
-  c.TERMTIMEINTERVAL = std::clamp(ReadI("TERMTIMEINTERVAL"), 0, TERMTIMEINTERVAL_MAX);
-  ReadDOr("BACKUPDATUMVON", 0);
-  ReadDOr("BACKUPDATUMBIS", Date());
-  if (ReadI("PASSWORDLENGTH") == 0) c.PASSWORDLENGTH = 3;
-  ReadF1("PASSWORDNOTNAME");
-  ReadI("PASSWORDMINDIFFCHARS");
-  ReadEach(ReadF1,
-           {"PASSWORDMUSTCHARS", "PASSWORDMUSTCASE", "PASSWORDMUSTDIGITS", "PASSWORDMUSTADDCHARS"});
-  ReadI("PASSWORDNOTRIVIALCHARSLENGTH");
-  c.PASSWORDNORECYCLE = LeadingInt(Read("PASSWORDNORECYCLE")) != 0;
-  ReadT("PASSWORDAUTOSTART");
-  ReadEachI({"PASSWORDNRFAULTS", "PASSWORDNRFAULTSTOTAL", "WCTIMEOUT"});
+}
+
+void ReadKey(const TCatalogueKey& key, bool bLoadFilter) {
+  switch (key.eRule) {
+    case TReadRule::NextStart: WorkOutNextStart(key); return;
+    case TReadRule::AdminFlag: ReadAdminFlag(key); return;
+    case TReadRule::LeseFilter:
+      g_pTermLeseFilter = std::make_unique<CTermLeseFilter>(bLoadFilter);
+      ReadStammLeseFilter(key);
+      return;
+    default: break;
+  }
+  const std::string sText = Read(key.pszName);
+  if (key.eRule == TReadRule::TextIfSet && sText.empty()) return;
+  const TReadValue value = Convert(key, sText);
+  Store(key, value);
+  AfterRead(key, value);
+}
+
+void ReplaceZero(const TCatalogueKey& key) {
+  int& iValue = g_SysConfig.*std::get<int TSysConfig::*>(key.pMember);
+  if (iValue == 0) iValue = key.iZeroIs;
+}
+
+// Every key in catalogue order. A zero that a key replaces is replaced only once the next key
+// has been read, as the original did: a reading that ends there leaves the zero.
+void ReadCatalogue(bool bLoadFilter) {
+  const TCatalogueKey* pZeroPending = nullptr;
+  for (const TCatalogueKey& key : GCatalogueKeys()) {
+    ReadKey(key, bLoadFilter);
+    if (pZeroPending) ReplaceZero(*pZeroPending);
+    pZeroPending = key.iZeroIs != 0 ? &key : nullptr;
+  }
+  if (pZeroPending) ReplaceZero(*pZeroPending);
 }
 
 void ReadDatabaseName() {
@@ -238,70 +241,16 @@ void UseBuiltInValues() {
     g_Qalmo.type = "MSSQL";
     iConfDatabaseType = 0;
   }
-  TSysConfig& c = g_SysConfig;
-  c.STARTSYS1TIME = c.STARTSYS2TIME = EncodeTime(2, 0, 0, 0);
-  c.STARTSYS1NEXT = NextStart(c.STARTSYS1TIME);
-  c.STARTSYS2NEXT = NextStart(c.STARTSYS2TIME);
-  c.LESERPTIME = EncodeTime(0, 0, 5, 0);
-  c.MODEMANBTIME = 0;
-  c.DBDOWNVON = c.DBDOWNBIS = 0;
-  c.TAGWECHSEL = EncodeTime(5, 0, 0, 0);
-  g_Qalmo.lastusername = "PZMANAGER";
-  c.AUSLFILENAME.clear();
-  c.SYSS = 0;
-  c.SYSL = 0;
-  c.AUSWS = 5;
-  c.AUSWL = 16;
-  c.VERSS = 0;
-  c.VERSL = 0;
-  c.DINS = 11;
-  c.SYSNR = 0;
-  c.FFSYSS = 1;
-  c.FFSYSL = 4;
-  c.FFAUSWS = 5;
-  c.FFAUSWL = 4;
-  c.FFVERSS = 9;
-  c.FFVERSL = 2;
-  c.FFSYSNR = 0;
-  c.STAMMLESEFILTER = 0;
-  c.PEPQUALIANZEIGE = 0;
-  c.BACKUPMODE = 0;
-  c.DEFAULTBEEP = 1;
-  c.PASSWORDLENGTH = 3;
-  c.MAXNRUPLOADS = 1;
-  c.TERMTIMEINTERVAL = 0;
-  c.BACKUPDATUMVON = c.BACKUPDATUMBIS = Date();
-  c.SYSTRAY = true;
-  for (std::string_view sKey : {"PRIMIONNOFILTER",
-                                "STAMMAUSWCODESUCHELF",
-                                "PEPAZMNRFIXED",
-                                "PEPNOBEREITSCHAFT",
-                                "PEPNOPAST",
-                                "ENCRYPT",
-                                "ZKLESERPNICHTANZEIGEN",
-                                "ZKLESERPNICHTSPEICHERN",
-                                "ZKONOFFLINENICHTSPEICHERN",
-                                "ZKSPERRE",
-                                "ZKDELETEZEITZONEN",
-                                "ZKZONENTESTEN",
-                                "ZKZONENPARAM",
-                                "SYSNOSALDO",
-                                "TERMMESSAGEQUICK",
-                                "TERMMESSAGEBLOCK",
-                                "TERMUPLOADIMMEDIATE",
-                                "NOEMAIL",
-                                "NOZEITZONE",
-                                "NOALLTNR",
-                                "NOFEIERTAGE",
-                                "PEBUCHSUB",
-                                "PEKEINEOHNEZUORDNUNG",
-                                "BWDELETEFRIST",
-                                "PIDOCRECHT",
-                                "NOLTNR",
-                                "AUTOCREATEFZUU",
-                                "NODELETEFZUU"}) {
-    Member<bool>(sKey) = false;
+  for (const TCatalogueKey& key : GCatalogueKeys()) {
+    if (key.eRule == TReadRule::NextStart) {
+      WorkOutNextStart(key);
+    } else if (key.bFallbackToday) {
+      Store(key, Date());
+    } else if (key.pszFallback) {
+      Store(key, Convert(key, key.pszFallback));
+    }
   }
+  g_Qalmo.lastusername = "PZMANAGER";
 }
 
 }  // namespace
@@ -309,13 +258,7 @@ void UseBuiltInValues() {
 void GReadSystemConfig(bool bLoadFilter) {
   try {
     NormaliseDatabaseType();
-    const std::string sIndexTablespace = Read("ORACLEINDEXTABLESPACE");
-    if (!sIndexTablespace.empty()) g_SysConfig.ORACLEINDEXTABLESPACE = sIndexTablespace;
-    ReadNoServicePassword();
-    ReadTimesToBadgeLayout();
-    g_pTermLeseFilter = std::make_unique<CTermLeseFilter>(bLoadFilter);
-    ReadStammLeseFilter();
-    ReadOptionsToPasswords();
+    ReadCatalogue(bLoadFilter);
     ReadDatabaseName();
   } catch (const Exception&) {
     UseBuiltInValues();

@@ -11,6 +11,8 @@
 //   F1 true exactly for "1"                    F0 false exactly for "0"
 //   D  a date and time, or a time alone ("02:00" is that time on day 0), with the process's
 //      formats; a text that is no date-time ends the reading in the fallback
+// Each key's rule, with its exceptions, and its built-in value after a failed reading are its
+// row in config/SystemConfigCatalogue.h.
 // Main thread; values unchanged after start-up.
 
 #include <string>

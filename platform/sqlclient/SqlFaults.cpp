@@ -12,6 +12,7 @@ namespace {
 std::atomic<int64_t> g_iFailAfter{-1};  // -1: off
 std::atomic<int64_t> g_iStatements{0};
 std::once_flag g_EnvironmentRead;
+std::function<void(const std::string&)> g_fnStatementWatch;
 
 constexpr int FAULT_NATIVE_CODE = 10;            // SQLite's SQLITE_IOERR
 constexpr const char* FAULT_SQLSTATE = "08S01";  // communication link failure
@@ -47,10 +48,12 @@ public:
       : m_pInner(std::move(pInner)) {}
 
   std::unique_ptr<ISqlResult> Open(const std::string& sSql) override {
+    if (g_fnStatementWatch) g_fnStatementWatch(sSql);
     FailIfDue(true);
     return m_pInner->Open(sSql);
   }
   int64_t Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams) override {
+    if (g_fnStatementWatch) g_fnStatementWatch(sSql);
     FailIfDue(true);
     return m_pInner->Execute(sSql, aParams);
   }
@@ -89,6 +92,10 @@ void SetSqlFailAfter(int64_t iStatements) {
   std::call_once(g_EnvironmentRead, [] {});
   g_iStatements = 0;
   g_iFailAfter = iStatements < 0 ? -1 : iStatements;
+}
+
+void SetSqlStatementWatch(std::function<void(const std::string& sSql)> fnWatch) {
+  g_fnStatementWatch = std::move(fnWatch);
 }
 
 std::unique_ptr<ISqlConnection> WithSqlFaults(std::unique_ptr<ISqlConnection> pConnection) {

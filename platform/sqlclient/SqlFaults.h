@@ -1,6 +1,6 @@
 #pragma once
 // Fault injection for tests of the layers above: makes every SQL connection behave as if its
-// database were lost in the middle of a run. Built only into test builds (VELQOR_TEST_HOOKS,
+// database were lost in the middle of a run, and lets a test see every statement sent. Built only into test builds (VELQOR_TEST_HOOKS,
 // which `make test` sets); shipped programs neither contain nor read it.
 //
 // In a test build CreateSqlConnection wraps each connection, of either client, in a decorator.
@@ -17,11 +17,18 @@
 // Thread-safe.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/sqlclient/SqlClient.h"
 
 void SetSqlFailAfter(int64_t iStatements);
+
+// Every Open and Execute of every connection is first handed to fnWatch with its text, on the
+// calling thread, also when it then fails; an empty function stops the watch. Set it while no
+// other thread runs statements.
+void SetSqlStatementWatch(std::function<void(const std::string& sSql)> fnWatch);
 
 // Used by CreateSqlConnection: reads the environment once, then wraps pConnection.
 std::unique_ptr<ISqlConnection> WithSqlFaults(std::unique_ptr<ISqlConnection> pConnection);

@@ -1,12 +1,16 @@
 // The system configuration catalogue: conversions, special keys, the read filter check and the
 // fallback to built-in values.
 
+#include <regex>
+
 #include "common/Globals.h"
 #include "common/Password.h"
+#include "config/ConfigKeys.h"
 #include "config/KontoArten.h"
 #include "config/SystemConfig.h"
 #include "config/SystemConfigCatalogue.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/sqlclient/SqlFaults.h"
 #include "platform/text/Text.h"
 #include "terminal/TermLeseFilter.h"
 #include "tests/config/ConfigTestSupport.h"
@@ -224,6 +228,26 @@ TEST_F(CSystemConfigTest, AdminFlagAndDiagnosticWarning) {
   GReadSystemConfig(false);
   EXPECT_TRUE(g_SysConfig.NOSERVICEPASSWORD);
   EXPECT_FALSE(FellBack());
+}
+
+// The reading asks for every stored key once, in the order konfig lists them (the catalogue's),
+// CONFIG for each and CONFIGADMIN for its one key; the next start times are worked out, and
+// the read filter's checks and DB_NAME() ask no key.
+TEST_F(CSystemConfigTest, EveryStoredKeyIsReadOnceInCatalogueOrder) {
+  TimeKeys();
+  const std::regex KEY_READ("^select WERT from CONFIG(ADMIN)? where \\(NAME = '([A-Z0-9]+)'\\)");
+  std::vector<std::string> aRead;
+  SetSqlStatementWatch([&](const std::string& sSql) {
+    std::smatch match;
+    if (std::regex_search(sSql, match, KEY_READ)) aRead.push_back(match[2]);
+  });
+  GReadSystemConfig(false);
+  SetSqlStatementWatch({});
+  EXPECT_FALSE(FellBack()) << MessageList();
+
+  std::vector<std::string> aStored;
+  for (const TConfigKeyInfo& key : GConfigKeys()) aStored.push_back(key.sName);
+  EXPECT_EQ(aRead, aStored);
 }
 
 TEST(SystemConfigCatalogue, EveryKeyIsReachableByItsName) {

@@ -1,11 +1,15 @@
-// The eight data modules: created in order, the tables with change tracking as the start-up
-// describes, the alarm writer registered with the connection's module, the console's shut-down.
+// The eight data modules: created in order, the alarm writer registered with the connection's
+// module, the one connection that the module holds and releases, the console's shut-down.
+// Which tables write their changes back is shown by the change writer's tests
+// (tests/db/deltahandler).
 
 #include <gtest/gtest.h>
 
 #include "db/DataModules.h"
+#include "db/SqlConnection.h"
 #include "db/SqlLiterals.h"
 #include "log/MessageBox.h"
+#include "tests/db/DbTestSupport.h"
 
 TEST(DataModules, CreatedWithTheirTablesAndChangeTracking) {
   ASSERT_EQ(QalmoDS, nullptr);
@@ -17,24 +21,6 @@ TEST(DataModules, CreatedWithTheirTablesAndChangeTracking) {
         static_cast<const void*>(SysGetDS), static_cast<const void*>(SysUrlaubDS),
         static_cast<const void*>(SysTermUtilsDS), static_cast<const void*>(SysTermLadenDS)})
     EXPECT_NE(p, nullptr);
-
-  // Versioning where the start-up gives a change writer, and only there.
-  struct {
-    const TMemTable* pTable;
-    bool bTracked;
-  } aTables[] = {
-      {&QalmoDS->m_qDiverseWrite, true},
-      {&QalmoDS->m_qDiverse, false},
-      {&QalmoDS->m_qBCheckPerm, false},
-      {&SysZeDS->m_qPzbuchun, true},
-      {&SysDS->m_qDiverseWrite, true},
-      {&SysDS->m_qDBUpdatePictureBlob, true},
-      {&SysDS->m_qDBUpdatePictureBlob2, true},
-      {&SysDS->m_qPzvar3st, true},
-      {&SysDS->m_qDiverse, false},
-      {&SysTermUtilsDS->m_qPztermlesefilter, false},
-  };
-  for (const auto& t : aTables) EXPECT_EQ(t.pTable->EnableVersioning, t.bTracked);
 
   EXPECT_EQ(SysZeDS->m_qPzbuchun.GetDeltaTable(), "PZBUCHUN");
   EXPECT_EQ(SysZeDS->m_qPzbuchun.GetDeltaKeyFields().IndexOf("lfd"), 0);
@@ -63,4 +49,32 @@ TEST(DataModules, CreatedWithTheirTablesAndChangeTracking) {
   EXPECT_EQ(SysGetDS, nullptr);
   EXPECT_EQ(SysUrlaubDS, nullptr);
   EXPECT_EQ(SysTermLadenDS, nullptr);
+}
+
+namespace {
+
+class CDataModulesTest : public CDbTest {};
+
+}  // namespace
+
+// QalmoDS holds the process's one connection: its own query reads through it once it is open,
+// and the console's shut-down closes it, so that work left in a transaction is undone and the
+// database is free for the next program at once.
+TEST_F(CDataModulesTest, TheConnectionsModuleReadsThroughItAndReleasesItWhenFreed) {
+  ConnectEmbedded();
+  TSQLQuery& q = QalmoDS->m_qRegenerateFields;
+  q.SetSqlText("select count(*) from PZBUNDES");
+  q.Open();
+  EXPECT_TRUE(q.Active());
+  q.Close();
+
+  TSQLConnection& connection = QalmoDS->m_dbExpressQalmo;
+  connection.StartTransaction(TTransactionDesc());
+  connection.ExecuteDirect("insert into PZBUNDES(BUNDESLAND, BEZ) values('XX', 'offen')");
+  GFreeDataModules();
+
+  EXPECT_EQ(Scalar("select count(*) from PZBUNDES where BUNDESLAND = 'XX'"), "0");
+  // Another program waits no longer than a moment for a lock the program left behind.
+  std::unique_ptr<ISqlConnection> pOther = OtherConnection(50);
+  EXPECT_NO_THROW(pOther->Execute("insert into PZBUNDES(BUNDESLAND, BEZ) values('YY', 'frei')"));
 }

@@ -1,6 +1,8 @@
-// The driver table as data, and how its settings become a client connection on Linux.
+// The driver table's settings, and how they become a client connection on Linux.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "common/Globals.h"
 #include "db/ClientParams.h"
@@ -16,43 +18,82 @@ TDriverSettings SettingsOf(int iDbType) {
   return settings;
 }
 
+// The value of the one parameter line with that key ("" and a failure when there is none or
+// more than one): dbExpress drivers read their settings by key.
+std::string ParamValue(const TDriverSettings& settings, const std::string& sKey) {
+  std::string sValue;
+  int iLines = 0;
+  for (const std::string& sLine : settings.aParams) {
+    if (sLine.rfind(sKey + "=", 0) != 0) continue;
+    sValue = sLine.substr(sKey.size() + 1);
+    ++iLines;
+  }
+  EXPECT_EQ(iLines, 1) << sKey;
+  return sValue;
+}
+
 }  // namespace
 
-TEST(DriverTable, RowsOfTheThreeTypes) {
-  // clang-format off
+// What the connection relies on: each type's driver finds the login and the database under the
+// keys it reads, and the client that really connects on Linux goes to the same database with
+// the same login (the host for Oracle and for an ODBC data source; server and database for SQL
+// Server, whose host is not used).
+TEST(DriverTable, EachTypeLeadsItsDriverAndItsClientToTheSameDatabase) {
+  const TQalmoSettings saved = g_Qalmo;
+  g_Qalmo.client = "odbc";
+  g_Qalmo.mssqlserver = DRIVER_VALUES.sMssqlServer;
+  g_Qalmo.mssqldatabase = DRIVER_VALUES.sMssqlDatabase;
+  g_Qalmo.mssqldriver = "FreeTDS";
+  g_Qalmo.oracledriver = "Oracle ODBC";
   struct {
     int iDbType;
-    bool bSetConnectionName;
-    const char *pszConnectionName, *pszDriverName, *pszGetDriverFunc, *pszLibraryName, *pszVendorLib;
-    std::vector<std::string> aParams;
-  } aRows[] = {
-      {1, true, "Oracle (Core Lab)", "Oracle (Core Lab)", "getSQLDriverORA", "dbexpoda40.dll", "dbexpoda40.dll",
-       {"BlobSize=-1", "DataBase=HOST", "DriverName=Oracle Net (Core Lab)", "ErrorResourceFile=",
-        "LocaleCode=0000", "Password=PW", "Oracle TransIsolation=ReadCommited", "RoleName=Normal",
-        "User_Name=USER", "LongStrings=True", "EnableBCD=False", "InternalName=",
-        "UseQuoteChar=False", "FetchAll=False", "CharLength=0", "TrimChar=true", "Charset=",
-        "IntegerPrecision=9", "SmallIntPrecision=0"}},
-      {2, false, "", "OpenOdbc", "getSQLDriverODBCW", "dbxoodbc.dll", "ODBC32.DLL",
-       {"DataBase=HOST;coFldReadOnly=0;coTrimChar=1;coEnableBCD=0", "User_Name=USER", "Password=PW",
-        "DriverName=OpenOdbc", "coTrimChar=1", "coFldReadOnly=0", "coEnableBCD=0"}},
-      {0, false, "", "SQLServer", "getSQLDriverSQLServer", "dbexpsda40.dll", "sqloledb.dll",
-       {"User_Name=USER", "Password=PW", "HostName=SERVER\\INST", "Database=DBNAME",
-        "DriverName=SQLServer", "EnableBCD=false", "FetchAll=False"}},
+    const char* pszDriverName;
+    std::vector<std::pair<std::string, std::string>> aDatabaseKeys;  // key, value
+    const char* pszDataSource;    // the client's data source, or ""
+    const char* pszClientTarget;  // in the client's connection string, or ""
+  } aCases[] = {
+      {1, "Oracle (Core Lab)", {{"DataBase", "HOST"}}, "", "DBQ=HOST;"},
+      {2,
+       "OpenOdbc",
+       {{"DataBase", "HOST;coFldReadOnly=0;coTrimChar=1;coEnableBCD=0"}},
+       "HOST",
+       ""},
+      {0,
+       "SQLServer",
+       {{"HostName", "SERVER\\INST"}, {"Database", "DBNAME"}},
+       "",
+       "Server=SERVER\\INST;Database=DBNAME;"},
   };
-  // clang-format on
-  for (const auto& row : aRows) {
-    SCOPED_TRACE(row.iDbType);
-    const TDriverSettings s = SettingsOf(row.iDbType);
-    EXPECT_EQ(s.bSetConnectionName, row.bSetConnectionName);
-    if (row.bSetConnectionName) {
-      EXPECT_EQ(s.sConnectionName, row.pszConnectionName);
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.iDbType);
+    const TDriverSettings s = SettingsOf(c.iDbType);
+    EXPECT_EQ(s.sDriverName, c.pszDriverName);
+    EXPECT_EQ(ParamValue(s, "User_Name"), "USER");
+    EXPECT_EQ(ParamValue(s, "Password"), "PW");
+    for (const auto& [sKey, sValue] : c.aDatabaseKeys) EXPECT_EQ(ParamValue(s, sKey), sValue);
+    const bool bHostUsed =
+        std::any_of(s.aParams.begin(), s.aParams.end(), [](const std::string& sLine) {
+          return sLine.find(DRIVER_VALUES.sHost) != std::string::npos;
+        });
+    EXPECT_EQ(bHostUsed, c.iDbType != 0);
+
+    const TSqlConnectParams client =
+        GClientParams(c.iDbType, DRIVER_VALUES.sHost, DRIVER_VALUES.sUser, DRIVER_VALUES.sPassword);
+    EXPECT_EQ(client.sClient, "odbc");
+    EXPECT_EQ(client.sDataSource, c.pszDataSource);
+    if (*c.pszClientTarget) {
+      EXPECT_NE(client.sConnectionString.find(c.pszClientTarget), std::string::npos)
+          << client.sConnectionString;
+      EXPECT_NE(client.sConnectionString.find("UID=USER;PWD=PW;"), std::string::npos)
+          << client.sConnectionString;
+    } else {
+      EXPECT_EQ(client.sUser, "USER");
+      EXPECT_EQ(client.sPassword, "PW");
     }
-    EXPECT_EQ(s.sDriverName, row.pszDriverName);
-    EXPECT_EQ(s.sGetDriverFunc, row.pszGetDriverFunc);
-    EXPECT_EQ(s.sLibraryName, row.pszLibraryName);
-    EXPECT_EQ(s.sVendorLib, row.pszVendorLib);
-    EXPECT_EQ(s.aParams, row.aParams);
   }
+  // Only an ODBC data source goes through the vendor library the caller names.
+  EXPECT_EQ(SettingsOf(2).sVendorLib, DRIVER_VALUES.sOdbcVendorLib);
+  g_Qalmo = saved;
 }
 
 TEST(DriverTable, UnknownTypesHaveNoRow) {

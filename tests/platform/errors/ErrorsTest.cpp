@@ -1,11 +1,16 @@
 // Texts quote an exception's class name, so each class must answer with its own, also when
-// caught through a base class.
+// caught through a base class. What a database error keeps for the callers that classify it
+// (native code, SQLSTATE) is shown where they classify it: tests/db/QueryLayerTest.cpp and the
+// client tests of tests/platform/sqlclient.
 
 #include "platform/errors/Errors.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
+#include "platform/text/StringList.h"
 
 namespace {
 
@@ -38,18 +43,21 @@ TEST(Errors, ClassNameThroughTheBaseClass) {
   }
 }
 
-TEST(Errors, DatabaseErrorKeepsCodeAndState) {
+// A handler may catch a family (EListError) or anything (std::exception, as the log writer
+// does): a list asked for an index it lacks is caught as a list error, still names its own
+// class, and its what() is the message that the texts quote.
+TEST(Errors, AListIndexErrorIsCaughtAsAListErrorWithItsOwnName) {
+  TStringList sl;
+  sl.Add("a");
   try {
-    throw EDatabaseError("deadlock", 1205, "40001");
-  } catch (const Exception& e) {
-    const auto& db = dynamic_cast<const EDatabaseError&>(e);
-    EXPECT_EQ("deadlock", db.Message());
-    EXPECT_STREQ("deadlock", db.what());
-    EXPECT_EQ(1205, db.NativeCode());
-    EXPECT_EQ("40001", db.SqlState());
+    (void)sl[1];
+    ADD_FAILURE() << "no error for an index beyond the list";
+  } catch (const EListError& e) {
+    EXPECT_STREQ(e.ClassName(), "EStringListError");
+    EXPECT_NE(e.Message().find("(1)"), std::string::npos) << e.Message();
+    const std::exception& any = e;
+    EXPECT_EQ(any.what(), e.Message());
   }
 }
-
-TEST(Errors, StringListErrorIsAListError) { EXPECT_THROW(throw EStringListError("x"), EListError); }
 
 }  // namespace
