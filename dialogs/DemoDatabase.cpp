@@ -9,6 +9,7 @@
 #include "forms/QtText.h"
 #include "forms/Rights.h"
 #include "platform/errors/Errors.h"
+#include "platform/sys/Terminal.h"
 #include "schema/DbInit.h"
 
 CDemoDatabase::CDemoDatabase(const char* pszName, const char* pszUse) {
@@ -19,7 +20,7 @@ CDemoDatabase::CDemoDatabase(const char* pszName, const char* pszUse) {
   GCreateDataModules();
   try {
     TDbInitOptions options = GDbInitDefaults();
-    options.sFile = GFromQString(m_Dir.filePath(QString::fromLatin1(pszName)));
+    options.sFile = GFromQString(m_Dir.filePath(GSourceText(pszName)));
     options.bDemo = true;
     GDbInitCreate(options);
     GUseEmbeddedDatabase(options.sFile);
@@ -35,7 +36,7 @@ CDemoDatabase::CDemoDatabase(const char* pszName, const char* pszUse) {
     g_sCurrentUser = options.sAdminName;
     g_sCurrentPassword = options.sAdminPassword;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "dialogs: %s: %s\n", pszUse, e.Message().c_str());
+    WriteStderr("dialogs: " + std::string(pszUse) + ": " + e.Message() + "\n");
     m_bConnected = false;
   }
 }

@@ -30,7 +30,7 @@ void OpenEingabe(const char* pszPrompt, int iMode, int iDecimals, const char* ps
   pForm->SetPrompt(Cp1252(pszPrompt));
   pForm->m_iMode = iMode;
   pForm->m_iDecimals = iDecimals;
-  pForm->Edit1->setText(QString::fromUtf8(pszText));
+  pForm->Edit1->setText(GSourceText(pszText));
   pForm->Nein->setVisible(bNein);
   pForm->ShowModal();
   Eingabe = nullptr;

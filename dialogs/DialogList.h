@@ -8,8 +8,8 @@
 #include <vector>
 
 struct TDialogEntry {
-  std::string sFile;              // picture name without ".png"
-  std::string sCaption;           // the main window's button (UTF-8)
+  const char* pszFile;            // picture name without ".png"
+  const char* pszCaption;         // the main window's button (UTF-8)
   std::function<void()> pfnOpen;  // opens the dialog modally and returns when it is closed
 };
 

@@ -12,6 +12,7 @@
 #include "dialogs/konfig/SystemKonfigDialog.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/errors/Errors.h"
+#include "platform/sys/Terminal.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool GWriteKonfigScreenshot(const QString& sDir) {
     if (GSaveWindowPicture(dialog, sDir + "/systemkonfiguration.png")) return true;
     std::fprintf(stderr, "dialogs: systemkonfiguration.png not written\n");
   } catch (const Exception& e) {
-    std::fprintf(stderr, "dialogs: configuration's picture: %s\n", e.Message().c_str());
+    WriteStderr("dialogs: configuration's picture: " + e.Message() + "\n");
   }
   return false;
 }

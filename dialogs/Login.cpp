@@ -8,24 +8,24 @@
 #include "db/QRNkbmMemTable.h"
 #include "db/SqlLayer.h"
 #include "db/SqlLiterals.h"
+#include "forms/QtText.h"
 #include "forms/Rights.h"
 #include "platform/text/Text.h"
 #include "schema/DbInit.h"
 
-void GLogInUser(const std::string& sUserUtf8, bool bMayAsk, const char* pszRightsFunction) {
+void GLogInUser(const std::string& sUser, bool bMayAsk, const char* pszRightsFunction) {
   g_sAdminName = "ADMIN";
   const char* pszKey = std::getenv("VELQOR_ADMIN_PASSWORD_KEY");
   g_sPasswordKey = pszKey ? std::string(pszKey) : DBINIT_DEFAULT_PASSWORD_KEY;
-  if (sUserUtf8.empty()) return;
-  g_sCurrentUser = Cp1252(sUserUtf8);
+  if (sUser.empty()) return;
+  g_sCurrentUser = sUser;
   if (const char* psz = std::getenv("VELQOR_USER_PASSWORD")) {
     g_sCurrentPassword = Cp1252(psz);
   } else if (bMayAsk) {
     const QString sPassword = QInputDialog::getText(
-        nullptr, QString::fromUtf8("Anmeldung"),
-        QString::fromUtf8("Kennwort für %1:").arg(QString::fromStdString(sUserUtf8)),
+        nullptr, GSourceText("Anmeldung"), GSourceText("Kennwort für %1:").arg(GToQString(sUser)),
         QLineEdit::Password);
-    g_sCurrentPassword = Cp1252(sPassword.toStdString());
+    g_sCurrentPassword = GFromQString(sPassword);
   }
   if (GCheckRights(g_sCurrentUser, g_sCurrentPassword, pszRightsFunction, true) == 0) return;
   TkbmMemTable qUser;

@@ -10,4 +10,5 @@
 
 #include <string>
 
-void GLogInUser(const std::string& sUserUtf8, bool bMayAsk, const char* pszRightsFunction);
+// sUser: Windows-1252, as the names in GLBENUTZ.
+void GLogInUser(const std::string& sUser, bool bMayAsk, const char* pszRightsFunction);

@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <optional>
 
 #include "common/Globals.h"
@@ -30,6 +29,7 @@
 #include "log/HostServices.h"
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
+#include "platform/sys/Terminal.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool ConnectDatabase() {
     GLoadSettings();
     return GDbConnect(true);
   } catch (const Exception& e) {
-    std::fprintf(stderr, "dialogs: %s\n", e.Message().c_str());
+    WriteStderr("dialogs: " + e.Message() + "\n");
     return false;
   }
 }
@@ -69,6 +69,8 @@ bool ConnectDatabase() {
 int main(int argc, char* argv[]) {
   // Before the application: help and version need no display.
   if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
+  // Decoded as Qt decodes the arguments of every program (the locale's encoding): they are
+  // file names and a user's name as typed, not texts of the system yet.
   const QStringList aArgs = [&] {
     QStringList a;
     for (int i = 1; i < argc; ++i) a << QString::fromLocal8Bit(argv[i]);
@@ -102,16 +104,16 @@ int main(int argc, char* argv[]) {
   GStartGuiLanguage();
   if (bConnected && bUser) {
     try {
-      GLogInUser(aArgs[1].toStdString(), true, "CONFIG");
+      GLogInUser(GFromQString(aArgs[1]), true, "CONFIG");
     } catch (const Exception& e) {
-      std::fprintf(stderr, "dialogs: %s\n", e.Message().c_str());
+      WriteStderr("dialogs: " + e.Message() + "\n");
     }
   }
   const QString sStatus =
       bConnected
-          ? QString::fromUtf8("Verbunden mit ") +
+          ? GSourceText("Verbunden mit ") +
                 GToQString(g_Qalmo.mssqldatabase.empty() ? g_Qalmo.host : g_Qalmo.mssqldatabase)
-          : QString::fromUtf8("Ohne Datenbank: Fensterpositionen werden nicht gespeichert.");
+          : GSourceText("Ohne Datenbank: Fensterpositionen werden nicht gespeichert.");
   TMainWindow window(sStatus);
   window.show();
   const int iResult = app.exec();

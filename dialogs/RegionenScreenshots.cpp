@@ -1,12 +1,11 @@
 #include "dialogs/RegionenScreenshots.h"
 
-#include <cstdio>
-
 #include "dialogs/DemoDatabase.h"
 #include "dialogs/regionen/RegionenDialog.h"
 #include "dialogs/regionen/Screenshots.h"
 #include "forms/QtText.h"
 #include "platform/errors/Errors.h"
+#include "platform/sys/Terminal.h"
 
 bool GWriteRegionenScreenshots(const QString& sDir) {
   CDemoDatabase database("regionen.db", "regions' pictures");
@@ -14,10 +13,10 @@ bool GWriteRegionenScreenshots(const QString& sDir) {
   try {
     TRegionenDialog dialog;
     dialog.LoadRegions();
-    GMakeScreenshots(dialog, GFromQString(sDir));
+    GMakeScreenshots(dialog, sDir);
     return true;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "dialogs: regions' pictures: %s\n", e.Message().c_str());
+    WriteStderr("dialogs: regions' pictures: " + e.Message() + "\n");
   }
   return false;
 }

@@ -16,50 +16,47 @@
 
 #include "forms/DialogComponents.h"
 #include "forms/NamedWidgets.h"
-
-namespace {
-
-QString Utf8(const char* psz) { return QString::fromUtf8(psz); }
-
-}  // namespace
+#include "forms/QtText.h"
 
 TSampleDialog::TSampleDialog(QWidget* pParent) : TDialog("Mitarbeiter", true, pParent) {
   setObjectName("SampleDialog");
   m_bMinDesignSize = true;
 
-  auto* pTitle = Named(new QLabel(Utf8("Velqor/Access"), this), "LabelProdukt");
+  auto* pTitle = Named(new QLabel(GSourceText("Velqor/Access"), this), "LabelProdukt");
   pTitle->setProperty(TAG_PROPERTY, -1);
-  auto* pNameLabel = Named(new QLabel(Utf8("Name:"), this), "LabelName");
-  auto* pName = Named(new QLineEdit(Utf8("Müller"), this), "EditName");
+  auto* pNameLabel = Named(new QLabel(GSourceText("Name:"), this), "LabelName");
+  auto* pName = Named(new QLineEdit(GSourceText("Müller"), this), "EditName");
   pNameLabel->setBuddy(pName);
-  auto* pNrLabel = Named(new QLabel(Utf8("Personalnummer:"), this), "StaticTextNummer");
+  auto* pNrLabel = Named(new QLabel(GSourceText("Personalnummer:"), this), "StaticTextNummer");
   pNrLabel->setProperty(VCL_CLASS_PROPERTY, "TStaticText");
   pNrLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  auto* pNr = Named(new QLineEdit(Utf8("4711"), this), "EditNummer");
-  auto* pAktiv = Named(new QCheckBox(Utf8("Aktiv"), this), "CheckBoxAktiv");
+  auto* pNr = Named(new QLineEdit(GSourceText("4711"), this), "EditNummer");
+  auto* pAktiv = Named(new QCheckBox(GSourceText("Aktiv"), this), "CheckBoxAktiv");
   pAktiv->setChecked(true);
-  auto* pGroup = Named(new QGroupBox(Utf8("Zeitmodell"), this), "GroupBoxModell");
-  auto* pGleitzeit = Named(new QRadioButton(Utf8("Gleitzeit"), pGroup), "RadioGleitzeit");
-  auto* pSchicht = Named(new QRadioButton(Utf8("Schichtarbeit"), pGroup), "RadioSchicht");
+  auto* pGroup = Named(new QGroupBox(GSourceText("Zeitmodell"), this), "GroupBoxModell");
+  auto* pGleitzeit = Named(new QRadioButton(GSourceText("Gleitzeit"), pGroup), "RadioGleitzeit");
+  auto* pSchicht = Named(new QRadioButton(GSourceText("Schichtarbeit"), pGroup), "RadioSchicht");
   pGleitzeit->setChecked(true);
   auto* pGroupLayout = new QHBoxLayout(pGroup);
   pGroupLayout->addWidget(pGleitzeit);
   pGroupLayout->addWidget(pSchicht);
   auto* pSuchen = Named(new QToolButton(this), "SpeedButtonSuchen");
-  pSuchen->setText(Utf8("Suchen"));
-  pSuchen->setToolTip(Utf8("Mitarbeiter suchen"));
+  pSuchen->setText(GSourceText("Suchen"));
+  pSuchen->setToolTip(GSourceText("Mitarbeiter suchen"));
   auto* pGrid = Named(new QTableWidget(2, 3, this), "DBGridBuchungen");
-  pGrid->setHorizontalHeaderLabels({Utf8("Datum"), Utf8("Kommen"), Utf8("Gehen")});
+  pGrid->setHorizontalHeaderLabels(
+      {GSourceText("Datum"), GSourceText("Kommen"), GSourceText("Gehen")});
   const char* aRows[2][3] = {{"14.12.2026", "07:30", "16:15"}, {"15.12.2026", "08:02", "17:00"}};
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 3; ++c) pGrid->setItem(r, c, new QTableWidgetItem(Utf8(aRows[r][c])));
+    for (int c = 0; c < 3; ++c)
+      pGrid->setItem(r, c, new QTableWidgetItem(GSourceText(aRows[r][c])));
   pGrid->horizontalHeader()->setStretchLastSection(true);
   pGrid->verticalHeader()->hide();
   auto* pBemerkung = Named(new QTextEdit(this), "RichEditBemerkung");
-  pBemerkung->setPlainText(Utf8("Enter bleibt in diesem Feld."));
+  pBemerkung->setPlainText(GSourceText("Enter bleibt in diesem Feld."));
   pBemerkung->setFixedHeight(pBemerkung->fontMetrics().lineSpacing() * 3 + 12);
-  auto* pOk = Named(new QPushButton(Utf8("OK"), this), "ButtonOk");
-  auto* pAbbruch = Named(new QPushButton(Utf8("Abbruch"), this), "ButtonAbbruch");
+  auto* pOk = Named(new QPushButton(GSourceText("OK"), this), "ButtonOk");
+  auto* pAbbruch = Named(new QPushButton(GSourceText("Abbruch"), this), "ButtonAbbruch");
   pOk->setDefault(true);
   pAbbruch->setAutoDefault(false);
   connect(pOk, &QPushButton::clicked, this, [this] { done(MR_OK); });

@@ -12,6 +12,7 @@
 #include "dialogs/KonfigScreenshots.h"
 #include "dialogs/MainWindow.h"
 #include "dialogs/RegionenScreenshots.h"
+#include "forms/QtText.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ int GWriteScreenshots(const QString& sDir) {
   QDir().mkpath(sDir);
   int iFailed = 0;
   {
-    TMainWindow mainWindow(QString::fromUtf8("Ohne Datenbank (Bilder)"));
+    TMainWindow mainWindow(GSourceText("Ohne Datenbank (Bilder)"));
     mainWindow.show();
     QApplication::processEvents();
     if (!GSaveWindowPicture(mainWindow, sDir + "/hauptfenster.png")) ++iFailed;
   }
   for (const TDialogEntry& entry : GDialogEntries()) {
-    const QString sFile = sDir + "/" + QString::fromStdString(entry.sFile) + ".png";
+    const QString sFile = sDir + "/" + GSourceText(entry.pszFile) + ".png";
     bool bSaved = false;
     // The dialog runs its own modal loop; the picture is taken from inside it, once it is
     // laid out, and the dialog closed as the user would with Escape.
@@ -61,7 +62,7 @@ int GWriteScreenshots(const QString& sDir) {
     });
     entry.pfnOpen();
     if (!bSaved) {
-      std::fprintf(stderr, "dialogs: no picture of %s\n", entry.sFile.c_str());
+      std::fprintf(stderr, "dialogs: no picture of %s\n", entry.pszFile);
       ++iFailed;
     }
   }

@@ -90,7 +90,7 @@ TDialog::TDialog(const std::string& sDesignCaption, bool bSizeable, QWidget* pPa
   setWindowTitle(GToQString(sDesignCaption));
   m_pPopupMenuTranslate = new QMenu(this);
   m_pPopupMenuTranslate->setObjectName("PopupMenuTranslate");
-  m_pPopupMenuUmbenennen = new QAction(QString::fromUtf8("Umbenennen"), m_pPopupMenuTranslate);
+  m_pPopupMenuUmbenennen = new QAction(GSourceText("Umbenennen"), m_pPopupMenuTranslate);
   m_pPopupMenuUmbenennen->setObjectName("PopupMenuUmbenennen");
   m_pPopupMenuTranslate->addAction(m_pPopupMenuUmbenennen);
   connect(m_pPopupMenuUmbenennen, &QAction::triggered, this,

@@ -81,7 +81,7 @@ std::vector<QObject*> GDialogComponents(const QObject* pForm) {
 
 std::string GComponentClass(const QObject* p) {
   const QVariant vClass = p->property(VCL_CLASS_PROPERTY);
-  if (vClass.isValid()) return vClass.toString().toStdString();
+  if (vClass.isValid()) return GFromQString(vClass.toString());
   if (qobject_cast<const QLabel*>(p)) return "TLabel";
   if (qobject_cast<const QPushButton*>(p)) return "TButton";
   if (qobject_cast<const QToolButton*>(p)) return "TSpeedButton";

@@ -78,15 +78,15 @@ TEingabe::TEingabe(QWidget* pParent) : TDialog("Eingabe", false, pParent) {
   BitBtnKalender->setObjectName("BitBtnKalender");
   BitBtnKalender->setAutoRaise(true);
   BitBtnKalender->setIcon(CalendarGlyph());
-  BitBtnKalender->setAccessibleName(QString::fromUtf8("Kalender"));
+  BitBtnKalender->setAccessibleName(GSourceText("Kalender"));
   BitBtnKalender->hide();
-  Ok = new QPushButton(QString::fromUtf8("Ok"), this);
+  Ok = new QPushButton(GSourceText("Ok"), this);
   Ok->setObjectName("Ok");
   Ok->setDefault(true);
-  Abbruch = new QPushButton(QString::fromUtf8("Abbruch"), this);
+  Abbruch = new QPushButton(GSourceText("Abbruch"), this);
   Abbruch->setObjectName("Abbruch");
   Abbruch->setAutoDefault(false);
-  Nein = new QPushButton(QString::fromUtf8("Nein"), this);
+  Nein = new QPushButton(GSourceText("Nein"), this);
   Nein->setObjectName("Nein");
   Nein->setAutoDefault(false);
   Nein->hide();
@@ -214,7 +214,7 @@ bool TEingabe::eventFilter(QObject* pWatched, QEvent* pEvent) {
   } else if (pEdit == Edit1 && pEvent->type() == QEvent::KeyPress) {
     auto* pKey = static_cast<QKeyEvent*>(pEvent);
     if (pKey->text() == QLatin1String(",") && GInputModeKey(m_iMode, ',') != ',') {
-      Edit1->insert(QString(QChar(GInputModeKey(m_iMode, ','))));
+      Edit1->insert(GToQString(std::string(1, GInputModeKey(m_iMode, ','))));
       return true;
     }
   }

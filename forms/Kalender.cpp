@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/Translation.h"
+#include "forms/QtText.h"
 
 TKalender* Kalender = nullptr;
 
@@ -39,7 +40,7 @@ TKalender::TKalender(QWidget* pParent) : TDialog("Kalender", false, pParent) {
   }
   auto* pPanel = new QWidget(this);
   pPanel->setObjectName("Panel1");
-  Button1 = new QPushButton(QString::fromUtf8("OK"), pPanel);
+  Button1 = new QPushButton(GSourceText("OK"), pPanel);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
   auto* pPanelLayout = new QHBoxLayout(pPanel);

@@ -38,7 +38,7 @@ QStyle::StandardPixmap IconOf(TMsgIcon icon) {
 }
 
 QLabel* NewCounter(QWidget* pParent, const char* pszName, const char* pszText) {
-  auto* pLabel = new QLabel(QString::fromUtf8(pszText), pParent);
+  auto* pLabel = new QLabel(GSourceText(pszText), pParent);
   pLabel->setObjectName(pszName);
   pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -64,10 +64,10 @@ TMessageBoxWindow::TMessageBoxWindow(TGlobalMessageBox& box, QWidget* pParent)
   QFont formFont = font();
   formFont.setPixelSize(11);
   setFont(formFont);
-  Label1 = new QLabel(QString::fromUtf8("Mitteilung"), this);
+  Label1 = new QLabel(GSourceText("Mitteilung"), this);
   Label1->setObjectName("Label1");
   MsgCnt = NewCounter(this, "MsgCnt", "1");
-  Label2 = new QLabel(QString::fromUtf8("von"), this);
+  Label2 = new QLabel(GSourceText("von"), this);
   Label2->setObjectName("Label2");
   MsgAll = NewCounter(this, "MsgAll", "99999");
   SpeedButtonDown = NewArrow(this, "SpeedButtonDown", Qt::DownArrow);

@@ -6,15 +6,17 @@
 #include <QLabel>
 #include <QString>
 
+#include "forms/QtText.h"
+
 template <class TWidget>
 TWidget* Named(TWidget* pWidget, const char* pszName) {
-  pWidget->setObjectName(QString::fromLatin1(pszName));
+  pWidget->setObjectName(GSourceText(pszName));
   return pWidget;
 }
 
 // A label with the text pszUtf8 whose accelerator moves the focus to pBuddy.
 inline QLabel* BuddyLabel(const char* pszName, const char* pszUtf8, QWidget* pBuddy) {
-  auto* pLabel = Named(new QLabel(QString::fromUtf8(pszUtf8)), pszName);
+  auto* pLabel = Named(new QLabel(GSourceText(pszUtf8)), pszName);
   pLabel->setBuddy(pBuddy);
   return pLabel;
 }

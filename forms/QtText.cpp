@@ -14,6 +14,8 @@ std::string GFromQString(const QString& s) {
   return Cp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+QString GSourceText(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
+
 QString GCharsOutside1252(const QString& s) {
   QString sOutside;
   for (const char32_t cp : s.toUcs4()) {

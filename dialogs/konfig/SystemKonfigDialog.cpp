@@ -27,8 +27,6 @@ constexpr int COLUMN_VALUE = 1;
 constexpr int COLUMN_SOURCE = 2;
 constexpr int COLUMN_FROM = 3;
 
-// German texts of the window, written in UTF-8 here.
-QString Tx(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
 QString DateText(TDateTime dt) { return dt == 0 ? QString() : GToQString(DateToStr(dt)); }
 
 QTableWidget* ReadOnlyTable(const char* pszName, const QStringList& aHeaders, QWidget* pParent) {
@@ -77,18 +75,22 @@ bool TSystemKonfigDialog::FormKeyDown(QKeyEvent* pEvent) {
 
 void TSystemKonfigDialog::BuildLayout() {
   m_pList = ReadOnlyTable("GridSchluessel",
-                          {Tx("Schlüssel"), Tx("Wert"), Tx("Quelle"), Tx("Gültig ab")}, this);
+                          {GSourceText("Schlüssel"), GSourceText("Wert"), GSourceText("Quelle"),
+                           GSourceText("Gültig ab")},
+                          this);
   // The value takes the room; the valid-from date fits its own width.
   m_pList->horizontalHeader()->setStretchLastSection(false);
   m_pList->horizontalHeader()->setSectionResizeMode(COLUMN_VALUE, QHeaderView::Stretch);
-  m_pList->setMinimumWidth(fontMetrics().horizontalAdvance(
-                               Tx("PASSWORDNOTRIVIALCHARSLENGTH Velqor Demo GmbH CONFIGADMIN")) +
-                           fontMetrics().horizontalAdvance(Tx("01.01.2000")) + 80);
+  m_pList->setMinimumWidth(fontMetrics().horizontalAdvance(GSourceText(
+                               "PASSWORDNOTRIVIALCHARSLENGTH Velqor Demo GmbH CONFIGADMIN")) +
+                           fontMetrics().horizontalAdvance(GSourceText("01.01.2000")) + 80);
   connect(m_pList, &QTableWidget::currentCellChanged, this,
           [this](int iRow, int, int iPrevious, int) {
             if (iRow != iPrevious) KeyChosen(iRow);
           });
-  m_pHistory = ReadOnlyTable("GridVerlauf", {Tx("Gültig ab"), Tx("Benutzer"), Tx("Wert")}, this);
+  m_pHistory =
+      ReadOnlyTable("GridVerlauf",
+                    {GSourceText("Gültig ab"), GSourceText("Benutzer"), GSourceText("Wert")}, this);
   m_pHistory->setMaximumHeight(fontMetrics().height() * 9);
   m_pHistoryTitle = new QLabel(this);
 
@@ -100,14 +102,14 @@ void TSystemKonfigDialog::BuildLayout() {
   m_pFrom->SetDataSource(&m_dsEdit);
   m_pFrom->SetDataField("AB");
   m_pFrom->RequiredField = true;
-  m_pFrom->setMaximumWidth(fontMetrics().horizontalAdvance(Tx("00.00.00000")) + 16);
-  m_pSave = Named(new QPushButton(Tx("&Speichern"), this), "ButtonSpeichern");
+  m_pFrom->setMaximumWidth(fontMetrics().horizontalAdvance(GSourceText("00.00.00000")) + 16);
+  m_pSave = Named(new QPushButton(GSourceText("&Speichern"), this), "ButtonSpeichern");
   m_pSave->setDefault(true);
   connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
 
-  auto* pEditBox = Named(new QGroupBox(Tx("Neuer Wert"), this), "GroupBoxAendern");
+  auto* pEditBox = Named(new QGroupBox(GSourceText("Neuer Wert"), this), "GroupBoxAendern");
   auto* pForm = new QFormLayout(pEditBox);
-  pForm->addRow(Named(new QLabel(Tx("Art:")), "LabelArt"), m_pKind);
+  pForm->addRow(Named(new QLabel(GSourceText("Art:")), "LabelArt"), m_pKind);
   m_pValue->EditLabel = BuddyLabel("LabelWert", "&Wert:", m_pValue);
   m_pFrom->EditLabel = BuddyLabel("LabelGueltigAb", "Gültig &ab:", m_pFrom);
   pForm->addRow(m_pValue->EditLabel, m_pValue);
@@ -117,7 +119,7 @@ void TSystemKonfigDialog::BuildLayout() {
   pFromRow->addWidget(m_pSave);
   pForm->addRow(m_pFrom->EditLabel, pFromRow);
 
-  auto* pClose = Named(new QPushButton(Tx("Schl&ießen"), this), "ButtonSchliessen");
+  auto* pClose = Named(new QPushButton(GSourceText("Schl&ießen"), this), "ButtonSchliessen");
   pClose->setAutoDefault(false);
   connect(pClose, &QPushButton::clicked, this, &QDialog::reject);
   m_pRights = new QLabel(this);
@@ -148,7 +150,7 @@ void TSystemKonfigDialog::LoadKeys() {
   try {
     m_Model.Load();
   } catch (const EAbort&) {
-    SetStatus(Tx("Abgebrochen."), true);  // the layer has shown the reason
+    SetStatus(GSourceText("Abgebrochen."), true);  // the layer has shown the reason
   } catch (const Exception& e) {
     SetStatus(GToQString(e.Message()), true);
     GMessageBox(e.Message(), MB_ICONSTOP);
@@ -160,11 +162,11 @@ void TSystemKonfigDialog::LoadKeys() {
   m_pSave->setEnabled(bMay);
   if (bMay)
     m_pRights->setText(
-        Tx("Angemeldet als %1: Änderungen erlaubt.").arg(GToQString(g_sCurrentUser)));
+        GSourceText("Angemeldet als %1: Änderungen erlaubt.").arg(GToQString(g_sCurrentUser)));
   else if (g_sCurrentUser.empty())
-    m_pRights->setText(Tx("Nur Ansicht: nicht angemeldet."));
+    m_pRights->setText(GSourceText("Nur Ansicht: nicht angemeldet."));
   else
-    m_pRights->setText(Tx("Nur Ansicht: %1 darf die Systemkonfiguration nicht ändern.")
+    m_pRights->setText(GSourceText("Nur Ansicht: %1 darf die Systemkonfiguration nicht ändern.")
                            .arg(GToQString(g_sCurrentUser)));
   ShowSelected();
 }
@@ -200,11 +202,12 @@ void TSystemKonfigDialog::ShowSelected() {
   }
   m_pHistory->resizeColumnToContents(0);
   m_pHistory->resizeColumnToContents(1);
-  m_pHistoryTitle->setText(pRow ? Tx("Verlauf von %1:").arg(GToQString(pRow->pKey->sName))
-                                : Tx("Verlauf:"));
-  m_pKind->setText(pRow ? GToQString(GConfigKindText(pRow->pKey->eKind)) +
-                              (pRow->pKey->bAdmin ? Tx(" (CONFIGADMIN, ohne Verlauf)") : QString())
-                        : QString());
+  m_pHistoryTitle->setText(pRow ? GSourceText("Verlauf von %1:").arg(GToQString(pRow->pKey->sName))
+                                : GSourceText("Verlauf:"));
+  m_pKind->setText(
+      pRow ? GToQString(GConfigKindText(pRow->pKey->eKind)) +
+                 (pRow->pKey->bAdmin ? GSourceText(" (CONFIGADMIN, ohne Verlauf)") : QString())
+           : QString());
   // Edits typed for the key before are dropped, so that posting cannot write them back.
   if (m_qEdit.State() != dsBrowse) m_qEdit.Cancel();
   m_qEdit.Edit();
@@ -241,7 +244,7 @@ bool TSystemKonfigDialog::Save() {
                                         eResult == CSystemKonfig::TSaveResult::NotWritten);
     return bSaved;
   } catch (const EAbort&) {
-    SetStatus(Tx("Abgebrochen."), true);
+    SetStatus(GSourceText("Abgebrochen."), true);
   } catch (const Exception& e) {
     SetStatus(GToQString(e.Message()), true);
     GMessageBox(e.Message(), MB_ICONSTOP);

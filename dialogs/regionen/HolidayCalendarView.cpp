@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "calendar/Holidays.h"
 #include "forms/QtText.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
@@ -74,14 +75,15 @@ void THolidayCalendarView::paintEvent(QPaintEvent*) {
     for (int iDay = 0; iDay < 7; ++iDay) {
       painter.setPen(iDay >= 5 ? clWeekend : clText);
       painter.drawText(QRect(x0 + iDay * CellWidth(), y0 + CellHeight(), CellWidth(), CellHeight()),
-                       Qt::AlignCenter, WEEKDAYS[iDay]);
+                       Qt::AlignCenter, GSourceText(WEEKDAYS[iDay]));
     }
     for (int iDay = 1; iDay <= DaysInMonth(m_iYear, iMonth); ++iDay) {
       const QRect rc = DayRect(iMonth, iDay);
       const auto it = m_Holidays.find(iMonth * 100 + iDay);
       const bool bWeekend = DayOfTheWeek(EncodeDate(m_iYear, iMonth, iDay)) >= 6;
       if (it != m_Holidays.end()) {
-        painter.fillRect(rc.adjusted(1, 1, -1, -1), GHolidayColour(it->second.sDayType == "F003"));
+        painter.fillRect(rc.adjusted(1, 1, -1, -1),
+                         GHolidayColour(it->second.sDayType == DAYTYPE_HALFDAY));
         painter.setFont(fontBold);
         painter.setPen(Qt::black);
       } else {

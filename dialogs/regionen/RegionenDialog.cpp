@@ -19,8 +19,6 @@
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
 
-namespace {}  // namespace
-
 TRegionenDialog::TRegionenDialog(QWidget* pParent)
     : TDialog("Regionen und Feiertagskalender", true, pParent) {
   setObjectName("RegionenDialog");

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,14 +107,17 @@ int main(int argc, char** argv) {
   }
   int iExitCode = 0;
   try {
-    GLogInUser(options.sUser, options.sScreenshotDir.empty(), REGIONEN_RIGHTS_FUNCTION);
+    GLogInUser(Cp1252(options.sUser), options.sScreenshotDir.empty(), REGIONEN_RIGHTS_FUNCTION);
     TRegionenDialog dialog;
     dialog.LoadRegions();
     if (options.sScreenshotDir.empty()) {
       dialog.exec();
     } else {
-      QDir().mkpath(QString::fromStdString(options.sScreenshotDir));
-      GMakeScreenshots(dialog, options.sScreenshotDir);
+      // A file name for Qt: decoded as Qt decodes every name of the file system, not as a
+      // text of the system.
+      const QString sDir = QFile::decodeName(options.sScreenshotDir.c_str());
+      QDir().mkpath(sDir);
+      GMakeScreenshots(dialog, sDir);
     }
   } catch (const Exception& e) {
     WriteStderr("regionen: " + e.Message() + "\n");

@@ -25,11 +25,8 @@ constexpr int COLUMN_CODE = 0;
 constexpr int COLUMN_NAME = 1;
 constexpr int COLUMN_CALENDAR = 2;
 
-// German texts of the window, written in UTF-8 here.
-QString Tx(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
-
 QString CalendarText(const std::string& sKalender) {
-  return sKalender == "1" ? Tx("Ja") : sKalender == "0" ? Tx("Nein") : QString();
+  return sKalender == "1" ? GSourceText("Ja") : sKalender == "0" ? GSourceText("Nein") : QString();
 }
 
 QLabel* LegendSwatch(const QColor& cl) {
@@ -55,7 +52,8 @@ QColor GRegionenErrorColour() { return {170, 0, 0}; }
 
 TRegionenListPane::TRegionenListPane(QWidget* pParent) : QWidget(pParent) {
   m_pList = Named(new QTableWidget(0, 3, this), "GridRegionen");
-  m_pList->setHorizontalHeaderLabels({Tx("Kürzel"), Tx("Bezeichnung"), Tx("Kalender")});
+  m_pList->setHorizontalHeaderLabels(
+      {GSourceText("Kürzel"), GSourceText("Bezeichnung"), GSourceText("Kalender")});
   m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,8 +61,8 @@ TRegionenListPane::TRegionenListPane(QWidget* pParent) : QWidget(pParent) {
   m_pList->verticalHeader()->hide();
   m_pList->horizontalHeader()->setSectionResizeMode(COLUMN_NAME, QHeaderView::Stretch);
   m_pList->setMinimumWidth(
-      fontMetrics().horizontalAdvance(Tx("Rheinland-Pfalz (mit Fronleichnam)")) +
-      fontMetrics().horizontalAdvance(Tx("Kürzel Kalender")) + 60);
+      fontMetrics().horizontalAdvance(GSourceText("Rheinland-Pfalz (mit Fronleichnam)")) +
+      fontMetrics().horizontalAdvance(GSourceText("Kürzel Kalender")) + 60);
   auto* pLayout = Flush(new QVBoxLayout(this));
   pLayout->addWidget(BuddyLabel("LabelRegionen", "&Regionen:", m_pList));
   pLayout->addWidget(m_pList, 1);
@@ -107,13 +105,13 @@ TRegionenEditPane::TRegionenEditPane(QWidget* pParent, TDataSource* pSource) : Q
   m_pName->SetDataField("BEZ");
   m_pName->RequiredField = true;
   m_pCalendar = Named(new TDBValComboBox(this), "ComboKalender");
-  m_pCalendar->addItems({Tx("Ja"), Tx("Nein")});
+  m_pCalendar->addItems({GSourceText("Ja"), GSourceText("Nein")});
   m_pCalendar->SetValues({"1", "0"});
   m_pCalendar->SetDataSource(pSource);
   m_pCalendar->SetDataField("KALENDER");
   m_pCalendar->RequiredField = true;
 
-  auto* pEditBox = Named(new QGroupBox(Tx("Ausgewählte Region"), this), "GroupBoxRegion");
+  auto* pEditBox = Named(new QGroupBox(GSourceText("Ausgewählte Region"), this), "GroupBoxRegion");
   auto* pForm = new QFormLayout(pEditBox);
   m_pCode->EditLabel = BuddyLabel("LabelKuerzel", "&Kürzel:", m_pCode);
   m_pName->EditLabel = BuddyLabel("LabelBezeichnung", "&Bezeichnung:", m_pName);
@@ -122,8 +120,8 @@ TRegionenEditPane::TRegionenEditPane(QWidget* pParent, TDataSource* pSource) : Q
   pForm->addRow(m_pName->EditLabel, m_pName);
   pForm->addRow(m_pCalendar->EditLabel, m_pCalendar);
 
-  m_pSave = Named(new QPushButton(Tx("&Speichern"), this), "ButtonSpeichern");
-  m_pDiscard = Named(new QPushButton(Tx("&Verwerfen"), this), "ButtonVerwerfen");
+  m_pSave = Named(new QPushButton(GSourceText("&Speichern"), this), "ButtonSpeichern");
+  m_pDiscard = Named(new QPushButton(GSourceText("&Verwerfen"), this), "ButtonVerwerfen");
   m_pSave->setDefault(true);
   m_pDiscard->setAutoDefault(false);
   m_pRights = new QLabel(this);
@@ -168,7 +166,8 @@ TRegionenCalendarPane::TRegionenCalendarPane(QWidget* pParent) : QWidget(pParent
   fontTitle.setBold(true);
   m_pTitle->setFont(fontTitle);
   m_pView = new THolidayCalendarView(this);
-  m_pCheck = Named(new QPushButton(Tx("&Feiertage prüfen und erzeugen"), this), "ButtonFeiertage");
+  m_pCheck = Named(new QPushButton(GSourceText("&Feiertage prüfen und erzeugen"), this),
+                   "ButtonFeiertage");
   m_pCheck->setAutoDefault(false);
 
   auto* pYearRow = new QHBoxLayout;
@@ -177,11 +176,11 @@ TRegionenCalendarPane::TRegionenCalendarPane(QWidget* pParent) : QWidget(pParent
   pYearRow->addWidget(m_pYear);
   auto* pLegend = new QHBoxLayout;
   pLegend->addWidget(LegendSwatch(GHolidayColour(false)));
-  pLegend->addWidget(Named(new QLabel(Tx("Feiertag")), "LabelFeiertag"));
+  pLegend->addWidget(Named(new QLabel(GSourceText("Feiertag")), "LabelFeiertag"));
   pLegend->addSpacing(16);
   pLegend->addWidget(LegendSwatch(GHolidayColour(true)));
   pLegend->addWidget(
-      Named(new QLabel(Tx("halber Tag (Heiligabend, Silvester)")), "LabelHalberTag"));
+      Named(new QLabel(GSourceText("halber Tag (Heiligabend, Silvester)")), "LabelHalberTag"));
   pLegend->addStretch(1);
   auto* pCheckRow = new QHBoxLayout;
   pCheckRow->addWidget(m_pCheck);
@@ -200,11 +199,11 @@ void TRegionenCalendarPane::Show(const std::string& sCode, const std::string& sN
                                  TStoredHolidays holidays) {
   const int iYear = Year();
   if (sCode.empty()) {
-    m_pTitle->SetText(Tx("Feiertagskalender %1").arg(iYear));
+    m_pTitle->SetText(GSourceText("Feiertagskalender %1").arg(iYear));
   } else {
-    const QString sCount = holidays.empty() ? Tx("keine Feiertage gespeichert")
-                                            : Tx("%1 Feiertage").arg(holidays.size());
-    m_pTitle->SetText(Tx("Feiertagskalender %1, %2 (%3): %4")
+    const QString sCount = holidays.empty() ? GSourceText("keine Feiertage gespeichert")
+                                            : GSourceText("%1 Feiertage").arg(holidays.size());
+    m_pTitle->SetText(GSourceText("Feiertagskalender %1, %2 (%3): %4")
                           .arg(iYear)
                           .arg(GToQString(sName), GToQString(sCode), sCount));
   }
@@ -214,7 +213,7 @@ void TRegionenCalendarPane::Show(const std::string& sCode, const std::string& sN
 TRegionenStatusPane::TRegionenStatusPane(QWidget* pParent) : QWidget(pParent) {
   m_pStatus = new QLabel(this);
   m_pStatus->setWordWrap(true);
-  m_pClose = Named(new QPushButton(Tx("Schl&ießen"), this), "ButtonSchliessen");
+  m_pClose = Named(new QPushButton(GSourceText("Schl&ießen"), this), "ButtonSchliessen");
   m_pClose->setAutoDefault(false);
   auto* pLayout = Flush(new QHBoxLayout(this));
   pLayout->addWidget(m_pStatus, 1);

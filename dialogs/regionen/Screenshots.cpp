@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "dialogs/regionen/RegionenDialog.h"
+#include "forms/QtText.h"
 #include "forms/dbcontrols/DBValComboBox.h"
 #include "forms/dbcontrols/QRNDBEdit.h"
 #include "forms/dbcontrols/QRNDBMemo.h"
@@ -16,16 +17,16 @@
 
 namespace {
 
-void Save(QWidget& widget, const std::string& sDir, const char* pszName) {
+void Save(QWidget& widget, const QString& sDir, const char* pszName) {
   QApplication::processEvents();
-  const QString sFile = QString::fromStdString(sDir) + "/" + pszName;
+  const QString sFile = sDir + "/" + GSourceText(pszName);
   if (!widget.grab().save(sFile, "PNG"))
-    throw Exception("Bild kann nicht geschrieben werden: " + Cp1252(sFile.toStdString()));
+    throw Exception("Bild kann nicht geschrieben werden: " + GFromQString(sFile));
 }
 
 // A sheet of the controls on a one-record table: mandatory fields empty and filled, a number
 // that must be above zero, a memo and a Ja/Nein box.
-void ControlsSheet(const std::string& sDir) {
+void ControlsSheet(const QString& sDir) {
   TMemTable table;
   table.AddField("NAME", ftString, 30);
   table.AddField("ANZAHL", ftString, 10);
@@ -43,7 +44,7 @@ void ControlsSheet(const std::string& sDir) {
   TDataSource source(&table);
 
   QWidget sheet;
-  sheet.setWindowTitle(QString::fromUtf8("Datensensitive Eingabefelder"));
+  sheet.setWindowTitle(GSourceText("Datensensitive Eingabefelder"));
   auto* pForm = new QFormLayout(&sheet);
   const auto AddEdit = [&](const char* pszLabel, const char* pszField, bool bGtZero) {
     auto* pEdit = new TQRNDBEdit(&sheet);
@@ -51,7 +52,7 @@ void ControlsSheet(const std::string& sDir) {
     pEdit->RequiredGtZero = bGtZero;
     pEdit->SetDataSource(&source);
     pEdit->SetDataField(pszField);
-    pForm->addRow(QString::fromUtf8(pszLabel), pEdit);
+    pForm->addRow(GSourceText(pszLabel), pEdit);
   };
   AddEdit("Pflichtfeld, gefüllt:", "NAME", false);
   AddEdit("Pflichtfeld, leer:", "LEER", false);
@@ -60,14 +61,14 @@ void ControlsSheet(const std::string& sDir) {
   pMemo->SetDataSource(&source);
   pMemo->SetDataField("NOTIZ");
   pMemo->setFixedHeight(pMemo->fontMetrics().height() * 3 + 12);
-  pForm->addRow(QString::fromUtf8("Notiz:"), pMemo);
+  pForm->addRow(GSourceText("Notiz:"), pMemo);
   auto* pCombo = new TDBValComboBox(&sheet);
-  pCombo->addItems({QString::fromUtf8("Ja"), QString::fromUtf8("Nein")});
+  pCombo->addItems({GSourceText("Ja"), GSourceText("Nein")});
   pCombo->SetValues({"1", "0"});
   pCombo->SetDataSource(&source);
   pCombo->SetDataField("KALENDER");
   pCombo->RequiredField = true;
-  pForm->addRow(QString::fromUtf8("Kalender gewünscht (speichert 1/0):"), pCombo);
+  pForm->addRow(GSourceText("Kalender gewünscht (speichert 1/0):"), pCombo);
   sheet.resize(sheet.sizeHint().width() + 120, sheet.sizeHint().height());
   sheet.show();
   Save(sheet, sDir, "dbcontrols.png");
@@ -75,7 +76,7 @@ void ControlsSheet(const std::string& sDir) {
 
 }  // namespace
 
-void GMakeScreenshots(TRegionenDialog& dialog, const std::string& sDir) {
+void GMakeScreenshots(TRegionenDialog& dialog, const QString& sDir) {
   if (dialog.MaySave()) dialog.CheckHolidays();
   dialog.SelectRegion("BA");
   dialog.resize(dialog.sizeHint());

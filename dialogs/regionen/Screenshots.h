@@ -5,9 +5,9 @@
 // dbcontrols.png (the three controls, marked and unmarked). Nothing is saved; the holiday
 // check generates missing holidays when the user may change the regions.
 
-#include <string>
+#include <QString>
 
 class TRegionenDialog;
 
 // Writes the three PNG files into sDir; raises Exception when one cannot be written.
-void GMakeScreenshots(TRegionenDialog& dialog, const std::string& sDir);
+void GMakeScreenshots(TRegionenDialog& dialog, const QString& sDir);

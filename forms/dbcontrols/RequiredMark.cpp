@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "forms/QtText.h"
 #include "platform/text/Text.h"
 
 bool GRequiredSignal(std::string_view sText, bool bRequiredField, bool bRequiredGtZero) {
@@ -16,7 +17,7 @@ TRequiredMark::TRequiredMark(const QWidget* pControl)
     : m_clNormal(pControl->palette().color(QPalette::Base)) {}
 
 void TRequiredMark::CheckRequired(QWidget& control, const QString& sText) {
-  Highlight(control, GRequiredSignal(Cp1252(sText.toStdString()), RequiredField, RequiredGtZero));
+  Highlight(control, GRequiredSignal(GFromQString(sText), RequiredField, RequiredGtZero));
 }
 
 void TRequiredMark::Highlight(QWidget& control, bool bOn) {

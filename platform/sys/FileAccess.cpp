@@ -41,30 +41,20 @@ void AdoptDirectoryOwner(int iFd, const std::string& sName) {
 // it is no link (or missing), -1 and errno on failure (OS_ERROR_FOREIGN_LINK for a link of
 // another user).
 int NextHop(const std::string& sPath, std::string* psNext) {
-  const int iLink = ::open(sPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (iLink < 0) return errno == ENOENT ? 1 : -1;
+  const CFd link(::open(sPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!link.Valid()) return errno == ENOENT ? 1 : -1;
   struct stat st;
-  if (::fstatat(iLink, "", &st, AT_EMPTY_PATH) != 0) {
-    const int iErr = errno;
-    ::close(iLink);
-    errno = iErr;
-    return -1;
-  }
-  if (!S_ISLNK(st.st_mode)) {
-    ::close(iLink);
-    return 1;
-  }
+  if (::fstatat(link.Get(), "", &st, AT_EMPTY_PATH) != 0) return -1;
+  if (!S_ISLNK(st.st_mode)) return 1;
   if (st.st_uid != ::geteuid()) {
-    ::close(iLink);
     errno = OS_ERROR_FOREIGN_LINK;
     return -1;
   }
   char acTarget[PATH_MAX];
-  const ssize_t n = ::readlinkat(iLink, "", acTarget, sizeof acTarget);
-  const int iErr = errno;
-  ::close(iLink);
-  if (n < 0 || n >= static_cast<ssize_t>(sizeof acTarget)) {
-    errno = n < 0 ? iErr : ENAMETOOLONG;
+  const ssize_t n = ::readlinkat(link.Get(), "", acTarget, sizeof acTarget);
+  if (n < 0) return -1;
+  if (n >= static_cast<ssize_t>(sizeof acTarget)) {
+    errno = ENAMETOOLONG;
     return -1;
   }
   const std::string sTarget(acTarget, static_cast<size_t>(n));
@@ -75,54 +65,52 @@ int NextHop(const std::string& sPath, std::string* psNext) {
 // open(2) without following a link in the last part; a file that O_CREAT makes is given to
 // the directory's owner. Opening never waits: O_NONBLOCK keeps a FIFO without writer (or
 // reader) from blocking the open, and anything but a regular file is refused afterwards.
-int OpenNoFollow(const std::string& sPath, int iFlags, int iMode) {
+CFd OpenNoFollow(const std::string& sPath, int iFlags, int iMode) {
   const int iBase = (iFlags & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-  int iFd = ::open(sPath.c_str(), iBase);
+  CFd fd(::open(sPath.c_str(), iBase));
   bool bCreated = false;
-  if (iFd < 0 && errno == ENOENT && (iFlags & O_CREAT) != 0) {
+  if (!fd.Valid() && errno == ENOENT && (iFlags & O_CREAT) != 0) {
     // Exclusively, so that we know the file is ours to give to the directory's owner.
-    iFd = ::open(sPath.c_str(), iBase | O_CREAT | O_EXCL, static_cast<mode_t>(iMode));
+    fd = CFd(::open(sPath.c_str(), iBase | O_CREAT | O_EXCL, static_cast<mode_t>(iMode)));
     // Made by another process just now: open it as it is.
-    if (iFd < 0 && errno == EEXIST)
-      iFd = ::open(sPath.c_str(), iBase);
+    if (!fd.Valid() && errno == EEXIST)
+      fd = CFd(::open(sPath.c_str(), iBase));
     else
-      bCreated = iFd >= 0;
+      bCreated = fd.Valid();
   }
-  if (iFd < 0) return -1;
+  if (!fd.Valid()) return fd;
   struct stat st;
-  const bool bStat = ::fstat(iFd, &st) == 0;
-  if (!bStat || !S_ISREG(st.st_mode)) {
-    const int iErr = bStat ? OS_ERROR_NOT_REGULAR : errno;
-    ::close(iFd);
-    errno = iErr;
-    return -1;
+  if (::fstat(fd.Get(), &st) != 0) return CFd();
+  if (!S_ISREG(st.st_mode)) {
+    errno = OS_ERROR_NOT_REGULAR;
+    return CFd();
   }
   // Regular files ignore O_NONBLOCK for reading and writing; cleared all the same.
-  ::fcntl(iFd, F_SETFL, ::fcntl(iFd, F_GETFL) & ~O_NONBLOCK);
-  if (bCreated) AdoptDirectoryOwner(iFd, sPath);
-  return iFd;
+  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+  if (bCreated) AdoptDirectoryOwner(fd.Get(), sPath);
+  return fd;
 }
 
 }  // namespace
 
-int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbForeignLink) {
+CFd OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode, bool* pbForeignLink) {
   if (pbForeignLink) *pbForeignLink = false;
   std::string sPath = sName;
   for (int iHop = 0; iHop <= MAX_LINK_HOPS; ++iHop) {
-    const int iFd = OpenNoFollow(sPath, iFlags, iMode);
+    CFd fd = OpenNoFollow(sPath, iFlags, iMode);
     // O_NOFOLLOW meets a link (dangling or not) as ELOOP.
-    if (iFd >= 0 || errno != ELOOP) return iFd;
+    if (fd.Valid() || errno != ELOOP) return fd;
     std::string sNext;
     const int iHopKind = NextHop(sPath, &sNext);
     if (iHopKind < 0) {
       if (errno == OS_ERROR_FOREIGN_LINK && pbForeignLink) *pbForeignLink = true;
-      return -1;
+      return CFd();
     }
     // iHopKind 1: replaced by something else than a link in between: look again
     if (iHopKind == 0) sPath = sNext;
   }
   errno = ELOOP;
-  return -1;
+  return CFd();
 }
 
 bool FollowOwnLinks(const std::string& sName, std::string& sTarget) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/Fd.h"
 #include "platform/sys/Files.h"
 
 // open(2) of sName with iFlags (O_CLOEXEC added) and iMode, following a symbolic link in the
@@ -17,8 +18,9 @@
 // Only a regular file is opened, and the open never waits: a FIFO, device, socket or directory
 // gives errno OS_ERROR_NOT_REGULAR (or EISDIR), so that nothing hangs on a FIFO planted under
 // a file's name. A file created by O_CREAT in a directory of another user is given to that user
-// (GiveCreatedToDirectoryOwner). -1 and errno on failure.
-int OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode,
+// (GiveCreatedToDirectoryOwner). The caller owns the descriptor; on failure none is open and
+// errno says why.
+CFd OpenOwnLinksOnly(const std::string& sName, int iFlags, int iMode,
                      bool* pbForeignLink = nullptr);
 
 // The entry that sName finally stands for, following the symbolic links of the last part (a

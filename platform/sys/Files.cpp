@@ -2,6 +2,7 @@
 
 #include "platform/sys/Files.h"
 
+#include "platform/sys/Fd.h"
 #include "platform/sys/FileAccess.h"
 #include "platform/sys/OsError.h"
 
@@ -18,29 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A descriptor closed on every way out.
-class CFd {
-public:
-  explicit CFd(int iFd = -1) : m_iFd(iFd) {}
-  ~CFd() { Reset(); }
-  CFd(const CFd&) = delete;
-  CFd& operator=(const CFd&) = delete;
-  int Get() const { return m_iFd; }
-  bool Valid() const { return m_iFd >= 0; }
-  // Hands the descriptor over; it is no longer closed here.
-  void Release() { m_iFd = -1; }
-  // Closes and reports whether the close succeeded (a failed close can mean lost data).
-  bool Reset() {
-    if (m_iFd < 0) return true;
-    const int r = ::close(m_iFd);
-    m_iFd = -1;
-    return r == 0;
-  }
-
-private:
-  int m_iFd;
-};
 
 bool ReadAll(int iFd, std::string& sContent) {
   sContent.clear();

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/Fd.h"
+
 // --- names ---------------------------------------------------------------------------------
 
 // The name with every '\' turned into '/'.
@@ -152,13 +154,12 @@ struct TRetryPolicy {
 class TExclusiveFile {
 public:
   TExclusiveFile() = default;
-  ~TExclusiveFile();
-  TExclusiveFile(TExclusiveFile&& other) noexcept;
-  TExclusiveFile& operator=(TExclusiveFile&& other) noexcept;
+  TExclusiveFile(TExclusiveFile&& other) noexcept = default;
+  TExclusiveFile& operator=(TExclusiveFile&& other) noexcept = default;
   TExclusiveFile(const TExclusiveFile&) = delete;
   TExclusiveFile& operator=(const TExclusiveFile&) = delete;
 
-  bool IsOpen() const { return m_iFd >= 0; }
+  bool IsOpen() const { return m_Fd.Valid(); }
   const std::string& FileName() const { return m_sFileName; }
   // Writes all of sData at the end of the file. EInOutError on failure.
   void Append(std::string_view sData);
@@ -169,7 +170,7 @@ public:
 
 private:
   friend TExclusiveFile OpenExclusive(const std::string&, const TRetryPolicy&, int*);
-  int m_iFd = -1;
+  CFd m_Fd;
   std::string m_sFileName;
 };
 
@@ -224,7 +225,7 @@ private:
   int TryLock(bool* pbForeignLink);
 
   std::string m_sName;
-  int m_iFd = -1;
+  CFd m_Fd;
   unsigned m_iForkGeneration = 0;
   uint64_t m_iDev = 0;
   uint64_t m_iIno = 0;

@@ -94,29 +94,21 @@ bool HolderAtWork(uint64_t iDev, uint64_t iIno) {
 int TSharedFile::TryLock(bool* pbForeignLink) {
   // A descriptor inherited through fork shares its lock with the parent's: a turn of the child
   // would not keep the parent out. The child opens its own.
-  if (m_iFd >= 0 && m_iForkGeneration != ForkGeneration()) {
-    ::close(m_iFd);
-    m_iFd = -1;
-  }
+  if (m_Fd.Valid() && m_iForkGeneration != ForkGeneration()) m_Fd.Close();
   // The name may change between the open and the lock (another writer rotates), so a turn may
   // need a second open; more than three in a row means the name changes faster than we can look.
   for (int iRound = 0; iRound < 3; ++iRound) {
-    if (m_iFd < 0) {
-      const int iFd = OpenOwnLinksOnly(m_sName, O_RDWR | O_APPEND | O_CREAT, 0644, pbForeignLink);
-      if (iFd < 0) return -1;
+    if (!m_Fd.Valid()) {
+      CFd fd = OpenOwnLinksOnly(m_sName, O_RDWR | O_APPEND | O_CREAT, 0644, pbForeignLink);
+      if (!fd.Valid()) return -1;
       struct stat st;
-      if (::fstat(iFd, &st) != 0) {
-        const int iErr = errno;
-        ::close(iFd);
-        errno = iErr;
-        return -1;
-      }
-      m_iFd = iFd;
+      if (::fstat(fd.Get(), &st) != 0) return -1;
+      m_Fd = std::move(fd);
       m_iForkGeneration = ForkGeneration();
       m_iDev = st.st_dev;
       m_iIno = st.st_ino;
     }
-    if (::flock(m_iFd, LOCK_EX | LOCK_NB) != 0) return -1;
+    if (::flock(m_Fd.Get(), LOCK_EX | LOCK_NB) != 0) return -1;
     struct stat st;
     if (::stat(m_sName.c_str(), &st) == 0 && st.st_dev == m_iDev && st.st_ino == m_iIno) {
       m_iSize = static_cast<int64_t>(st.st_size);
@@ -148,7 +140,7 @@ bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbFor
         const TFileStamp seen = StampOf(m_sName);
         const bool bChanged = seen != lastSeen;
         lastSeen = seen;
-        return bChanged || (m_iFd >= 0 && HolderAtWork(m_iDev, m_iIno));
+        return bChanged || (m_Fd.Valid() && HolderAtWork(m_iDev, m_iIno));
       });
   if (pbForeignLink) *pbForeignLink = bForeignLink;
   return bLocked;
@@ -157,7 +149,7 @@ bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbFor
 void TSharedFile::Append(std::string_view sData) {
   if (!m_bLocked)
     RaiseOsError(TOsErrorKind::InOut, EBADF, "Datei '" + m_sName + "' ist nicht gesperrt");
-  if (!WriteAll(m_iFd, sData))
+  if (!WriteAll(m_Fd.Get(), sData))
     RaiseOsError(TOsErrorKind::InOut, errno,
                  "Datei '" + m_sName + "' kann nicht geschrieben werden");
 }
@@ -179,16 +171,13 @@ bool TSharedFile::MoveTo(const std::string& sTo) {
 
 void TSharedFile::Unlock() noexcept {
   if (m_bLocked) {
-    ::flock(m_iFd, LOCK_UN);
+    ::flock(m_Fd.Get(), LOCK_UN);
     m_bLocked = false;
   }
 }
 
 void TSharedFile::Close() noexcept {
-  if (m_iFd >= 0) {
-    // closing the last descriptor of the open file releases the lock as well
-    ::close(m_iFd);
-    m_iFd = -1;
-  }
+  // closing the last descriptor of the open file releases the lock as well
+  m_Fd.Close();
   m_bLocked = false;
 }

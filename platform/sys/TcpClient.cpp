@@ -20,12 +20,12 @@ struct CAddrInfoFree {
   void operator()(addrinfo* p) const { freeaddrinfo(p); }
 };
 
-// Connects one socket to one address, waiting at most iTimeoutMs. The descriptor, or -1 with
-// errno set.
-int ConnectOne(const addrinfo* ai, int iTimeoutMs) {
-  const int iFd =
-      ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
-  if (iFd < 0) return -1;
+// Connects one socket to one address, waiting at most iTimeoutMs. The connected socket, or none
+// with errno set.
+CFd ConnectOne(const addrinfo* ai, int iTimeoutMs) {
+  CFd fd(::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol));
+  if (!fd.Valid()) return fd;
+  const int iFd = fd.Get();
   int iErr = 0;
   if (::connect(iFd, ai->ai_addr, ai->ai_addrlen) != 0) {
     iErr = errno;
@@ -45,35 +45,16 @@ int ConnectOne(const addrinfo* ai, int iTimeoutMs) {
     }
   }
   if (iErr != 0) {
-    ::close(iFd);
     errno = iErr;
-    return -1;
+    return CFd();
   }
   // sends block from here on, as the mirror expects
   const int iFlags = ::fcntl(iFd, F_GETFL);
   ::fcntl(iFd, F_SETFL, iFlags & ~O_NONBLOCK);
-  return iFd;
+  return fd;
 }
 
 }  // namespace
-
-TTcpClient::~TTcpClient() { Close(); }
-
-TTcpClient::TTcpClient(TTcpClient&& other) noexcept
-    : m_iFd(other.m_iFd), m_sHost(std::move(other.m_sHost)), m_iPort(other.m_iPort) {
-  other.m_iFd = -1;
-}
-
-TTcpClient& TTcpClient::operator=(TTcpClient&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_iFd = other.m_iFd;
-    m_sHost = std::move(other.m_sHost);
-    m_iPort = other.m_iPort;
-    other.m_iFd = -1;
-  }
-  return *this;
-}
 
 void TTcpClient::Connect(const std::string& sHost, int iPort, int iTimeoutMs) {
   Close();
@@ -90,9 +71,9 @@ void TTcpClient::Connect(const std::string& sHost, int iPort, int iTimeoutMs) {
   std::unique_ptr<addrinfo, CAddrInfoFree> list(pList);
   int iErr = ECONNREFUSED;
   for (const addrinfo* ai = list.get(); ai != nullptr; ai = ai->ai_next) {
-    const int iFd = ConnectOne(ai, iTimeoutMs);
-    if (iFd >= 0) {
-      m_iFd = iFd;
+    CFd fd = ConnectOne(ai, iTimeoutMs);
+    if (fd.Valid()) {
+      m_Fd = std::move(fd);
       return;
     }
     iErr = errno;
@@ -102,9 +83,9 @@ void TTcpClient::Connect(const std::string& sHost, int iPort, int iTimeoutMs) {
 
 void TTcpClient::SendAll(std::string_view sData) {
   const std::string sWhere = "Senden an " + m_sHost + ":" + std::to_string(m_iPort);
-  if (m_iFd < 0) RaiseOsError(TOsErrorKind::OS, ENOTCONN, sWhere);
+  if (!m_Fd.Valid()) RaiseOsError(TOsErrorKind::OS, ENOTCONN, sWhere);
   while (!sData.empty()) {
-    const ssize_t n = ::send(m_iFd, sData.data(), sData.size(), MSG_NOSIGNAL);
+    const ssize_t n = ::send(m_Fd.Get(), sData.data(), sData.size(), MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int iErr = errno;
@@ -115,9 +96,4 @@ void TTcpClient::SendAll(std::string_view sData) {
   }
 }
 
-void TTcpClient::Close() noexcept {
-  if (m_iFd >= 0) {
-    ::close(m_iFd);
-    m_iFd = -1;
-  }
-}
+void TTcpClient::Close() noexcept { m_Fd.Close(); }

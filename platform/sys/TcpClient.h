@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/Fd.h"
+
 class TTcpClient {
 public:
   TTcpClient() = default;
-  ~TTcpClient();
-  TTcpClient(TTcpClient&& other) noexcept;
-  TTcpClient& operator=(TTcpClient&& other) noexcept;
+  TTcpClient(TTcpClient&& other) noexcept = default;
+  TTcpClient& operator=(TTcpClient&& other) noexcept = default;
   TTcpClient(const TTcpClient&) = delete;
   TTcpClient& operator=(const TTcpClient&) = delete;
 
@@ -23,12 +24,12 @@ public:
   void SendAll(std::string_view sData);
   void Close() noexcept;
 
-  bool Active() const { return m_iFd >= 0; }
+  bool Active() const { return m_Fd.Valid(); }
   const std::string& Host() const { return m_sHost; }
   int Port() const { return m_iPort; }
 
 private:
-  int m_iFd = -1;
+  CFd m_Fd;
   std::string m_sHost;
   int m_iPort = 0;
 };

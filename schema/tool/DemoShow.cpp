@@ -160,7 +160,7 @@ std::vector<std::string> MonthLines(int iYear, int iMonth, const std::map<int, s
     if (it == marks.end()) {
       sCell += " ";
     } else {
-      const std::string sMark = it->second == "F003" ? "+" : "*";
+      const std::string sMark = it->second == DAYTYPE_HALFDAY ? "+" : "*";
       sCell = bColour ? "\x1b[1;31m" + sCell + sMark + "\x1b[0m" : sCell + sMark;
     }
     sWeek += sCell;
