@@ -16,12 +16,19 @@ endfunction()
 # velqor_add_test(<name> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])
 # One GoogleTest program, registered with ctest as one test. Tests run in the build folder and
 # find the repository through VELQOR_SOURCE_DIR and the built programs through VELQOR_BIN_DIR.
-# GoogleTest is found once, by tests/CMakeLists.txt; every test links the shared test support
-# (tests/support).
+# GoogleTest is found once, by tests/CMakeLists.txt. Every test runs on the shared main of
+# tests/support, which puts the process-wide state back before and after each test; a test of
+# the platform links the platform's part of the support only, every other test the library's,
+# so that the reset reaches each global the program holds.
 function(velqor_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} velqor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/platform/")
+    set(support platform_test_support)
+  else()
+    set(support velqor_test_support)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${support} velqor_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELQOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELQOR_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

@@ -15,7 +15,6 @@
 #include "log/MessageBox.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
-#include "tests/support/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +25,6 @@ void CConfigTest::SetUp() {
   m_sOldCwd = fs::current_path().string();
   fs::current_path(m_sWorkDir);
   m_pStdin = std::make_unique<CStdinReplacement>();
-  GResetProcessState();
   // A messages log of this test's own, in its working directory.
   GMessageLogOpen(0, "Test");
   g_pfnDbProcessEnd = [](int iCode) {
@@ -38,7 +36,6 @@ void CConfigTest::SetUp() {
 
 void CConfigTest::TearDown() {
   GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);  // lets go of the log before its folder goes
-  GResetProcessState();
   m_pStdin.reset();
   fs::current_path(m_sOldCwd);
   m_pDir.reset();

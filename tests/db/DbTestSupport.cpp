@@ -10,7 +10,6 @@
 #include "db/DbSeams.h"
 #include "db/ProcessEnd.h"
 #include "platform/datetime/DateTime.h"
-#include "tests/support/ProcessState.h"
 
 std::string TestFileText(const std::string& sFile) {
   std::ifstream in(sFile, std::ios::binary);
@@ -36,8 +35,6 @@ void CDbTest::SetUp() {
   m_pDir = std::make_unique<CTempDir>();
   m_sDbFile = m_pDir->Path() + "/velqor.db";
   CreateSchemaDatabase(m_sDbFile);
-
-  GResetProcessState();
   g_sStartDir = m_pDir->Path();
 
   g_pfnDbMessageBox = [this](const std::string& sText, int iFlags) {
@@ -52,7 +49,6 @@ void CDbTest::SetUp() {
 
 void CDbTest::TearDown() {
   GFreeAllDataModules();
-  GResetProcessState();
   m_pDir.reset();
 }
 

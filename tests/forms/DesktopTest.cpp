@@ -27,6 +27,7 @@
 #include "platform/text/Text.h"
 #include "tests/dialogs/DemoDbFixture.h"
 #include "tests/forms/XDesktop.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, CDesktopTest, ::testing::Values("openbo
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  GInstallProcessStateReset();
   CXDesktop desktop;
   g_pDesktop = &desktop;
   if (desktop.Running()) {

@@ -33,7 +33,6 @@
 #include "platform/text/Text.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/forms/QtTestSupport.h"
-#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -79,14 +78,7 @@ private:
 
 bool CtrlShiftHeld() { return true; }
 
-class CDialogTest : public ::testing::Test {
-protected:
-  void TearDown() override {
-    GResetProcessState();
-    g_pfnCtrlShiftDown = m_pfnCtrlShiftDown;
-  }
-  bool (*m_pfnCtrlShiftDown)() = g_pfnCtrlShiftDown;
-};
+class CDialogTest : public ::testing::Test {};
 
 TEST_F(CDialogTest, TextsAreCollectedInComponentOrderAndTranslatedInStep) {
   g_slTranslation.Add("Testdialog=Test dialog");

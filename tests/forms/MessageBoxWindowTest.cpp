@@ -20,7 +20,6 @@
 #include "platform/sys/Files.h"
 #include "platform/text/Text.h"
 #include "tests/forms/QtTestSupport.h"
-#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,10 +32,7 @@ protected:
     GMessageLogOpen(0, "Fenstertest", nullptr);
   }
   void TearDown() override {
-    // Back to a box that shows everything and logs nothing, for the tests that follow.
-    GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);
-    GlobalMessageBox->m_iBoxFlags = 0;
-    GResetProcessState();
+    GMessageLogOpen(MSGBOX_LOGONLY, "", nullptr);  // lets go of the log before its folder goes
   }
   static TMessageBoxWindow& Window(QWidget* pModal) {
     auto* pWindow = qobject_cast<TMessageBoxWindow*>(pModal);

@@ -8,6 +8,7 @@
 
 #include "forms/QtDialogs.h"
 #include "forms/QtText.h"
+#include "tests/support/ProcessState.h"
 
 std::string TitleOf(const QWidget* pWindow) { return GFromQString(pWindow->windowTitle()); }
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   GInstallQtDialogs();
   ::testing::InitGoogleTest(&argc, argv);
+  GInstallProcessStateReset();
   return RUN_ALL_TESTS();
 }

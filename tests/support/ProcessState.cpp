@@ -1,69 +1,62 @@
 #include "tests/support/ProcessState.h"
 
-#include "common/Globals.h"
-#include "common/Translation.h"
-#include "config/KontoArten.h"
-#include "config/SystemConfig.h"
-#include "db/DbConnect.h"
-#include "db/DbMessages.h"
-#include "db/DbSeams.h"
-#include "db/ProcessEnd.h"
-#include "db/SqlLayerInternal.h"
-#include "forms/InputModes.h"
-#include "forms/Rights.h"
-#include "log/GlobalMessageBox.h"
-#include "log/MessageBox.h"
-#include "log/SysLog.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/datetime/DateTime.h"
 #include "platform/sqlclient/SqlFaults.h"
-#include "terminal/TermLeseFilter.h"
+#include "platform/text/FormatSettings.h"
+
+namespace {
+
+#define PLATFORM_STATE VELQOR_STATE_ROW
+const TStateRow PLATFORM_ROWS[] = {
+#include "tests/support/ProcessStateList.h"
+};
+
+struct TGroupRows {
+  TStateGroup group;
+  std::span<const TStateRow> rows;
+};
+
+// Filled while the program starts, before main: a function's own static is made on first use,
+// whichever part of the support adds its rows first.
+std::vector<TGroupRows>& Groups() {
+  static std::vector<TGroupRows> aGroups;
+  return aGroups;
+}
+
+class CProcessStateReset : public ::testing::EmptyTestEventListener {
+public:
+  void OnTestStart(const ::testing::TestInfo&) override { GResetProcessState(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { GResetProcessState(); }
+};
+
+void ResetRows(std::span<const TStateRow> rows) {
+  for (const TStateRow& row : rows) row.pfnReset();
+}
+
+}  // namespace
+
+bool GAddProcessStateRows(TStateGroup group, std::span<const TStateRow> rows) {
+  std::vector<TGroupRows>& aGroups = Groups();
+  aGroups.push_back({group, rows});
+  std::stable_sort(aGroups.begin(), aGroups.end(),
+                   [](const TGroupRows& a, const TGroupRows& b) { return a.group > b.group; });
+  return true;
+}
 
 void GResetProcessState() {
-  g_Qalmo = TQalmoSettings();
-  iConfDatabaseType = 0;
-  g_sStartDir.clear();
-  g_sProgramTitle.clear();
-  g_sDbName.clear();
-  g_dCurrentBnr = 0;
-  g_sCurrentUser.clear();
-  g_sCurrentPassword.clear();
-  g_bDbConnectionLost = false;
-  g_bTerminating = false;
-  g_bUnattended = false;
+  for (const TGroupRows& g : Groups()) ResetRows(g.rows);
+  ResetRows(PLATFORM_ROWS);
+}
 
-  g_slTranslation.Clear();
-  g_slLanguages.Clear();
-  g_aslLanguage.clear();
-  g_iSprache = 0;
-
-  // A fresh box, without the messages log of the test before (its folder went with that test).
-  if (GlobalMessageBox != nullptr) {
-    GlobalMessageBox->FormClose();
-    GRecreateGlobalMessageBox();
-  }
-  g_pfnAlarmInsert = nullptr;
-  g_fnSysLogBeforeCreateDir = nullptr;
-  g_pStatusBar = nullptr;
-  g_pStatusLog = nullptr;
-
-  g_iTransactionDepth = 0;
-  g_pfnDbMessageBox = nullptr;
-  g_pfnDbProcessEnd = nullptr;
-  g_pfnDbShowException = nullptr;
-
-  g_SysConfig = TSysConfig();
-  g_KontoArten = TKontoArten();
-  g_pTermLeseFilter.reset();
-
-  g_bRightsOff = false;
-  g_sAdminName.clear();
-  g_sPasswordKey.clear();
-  g_bNoCoop4Augen = false;
-  g_bHoursDecimal = false;
-  g_iHourSecondsMode = 0;
-
-  SetClock({});
-  SetTickClock({});
-  SetSleep({});
-  SetSqlFailAfter(-1);
+void GInstallProcessStateReset() {
+  static bool bInstalled = false;
+  if (bInstalled) return;
+  bInstalled = true;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CProcessStateReset);
 }

@@ -11,19 +11,16 @@
 #include "log/MessageBox.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
-#include "tests/support/ProcessState.h"
 #include "tests/support/RecordedMessages.h"
 
 namespace {
 
-// A fixed clock, and the process-wide values put back after each test.
+// A fixed clock.
 class CDateTextsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GResetProcessState();
     SetClock([] { return EncodeDate(2025, 7, 10) + EncodeTime(9, 15, 0, 0); });
   }
-  void TearDown() override { GResetProcessState(); }
 };
 
 const TDateTime SAMPLE = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);

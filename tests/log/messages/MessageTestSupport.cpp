@@ -4,15 +4,11 @@
 #include <sstream>
 
 #include "log/SysLog.h"
-#include "tests/support/ProcessState.h"
 
 void CMessageReportingTest::SetUp() {
-  GResetProcessState();
   g_sStartDir = m_dir.Path();
   m_Shown.iDefaultAnswer = 1;
 }
-
-void CMessageReportingTest::TearDown() { GResetProcessState(); }
 
 void CMessageReportingTest::Open(int iBoxFlags, CSysLog* pLog) {
   GMessageLogOpen(iBoxFlags, "Test", pLog);

@@ -15,11 +15,10 @@
 #include "tests/support/TempDir.h"
 
 // Opens message reporting for program "Test" in a fresh temporary start directory with a
-// recording view; puts the process-wide state back afterwards.
+// recording view.
 class CMessageReportingTest : public ::testing::Test {
 protected:
   void SetUp() override;
-  void TearDown() override;
   void Open(int iBoxFlags, CSysLog* pLog = nullptr);
   std::vector<std::string> LogLines() const;  // the messages log's lines, empty if none
   std::string LogFile() const;

@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "tests/support/ProcessState.h"
+
 int SysLogChildMain(int argc, char** argv);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]).rfind("--syslog-", 0) == 0)
     return SysLogChildMain(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  GInstallProcessStateReset();
   return RUN_ALL_TESTS();
 }

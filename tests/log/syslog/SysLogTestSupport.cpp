@@ -4,22 +4,17 @@
 #include <iterator>
 
 #include "common/Globals.h"
-#include "tests/support/ProcessState.h"
 
 TDateTime TestNow() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45); }
 
 void TLogDirTest::SetUp() {
-  GResetProcessState();
   m_OldCwd = fs::current_path();
   fs::current_path(m_Dir);
   g_sStartDir = m_Dir.string();
   SetClock(TestNow);
 }
 
-void TLogDirTest::TearDown() {
-  GResetProcessState();
-  fs::current_path(m_OldCwd);
-}
+void TLogDirTest::TearDown() { fs::current_path(m_OldCwd); }
 
 std::string TLogDirTest::ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

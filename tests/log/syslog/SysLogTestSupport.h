@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the log tests: a fresh temporary working directory per test (also the start
-// directory), the process-wide state reset, a fixed clock, and the messages recorded instead of
+// directory), a fixed clock, and the messages recorded instead of
 // written to the terminal.
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "FakeResult.h"
-#include "FormatGuard.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Text.h"
@@ -28,7 +27,6 @@ protected:
   }
   int CurrentId() { return m_Table.FieldByName("id").AsInteger(); }
 
-  TFormatGuard m_Format;
   TMemTable m_Table;
 };
 

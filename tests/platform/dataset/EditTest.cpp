@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FakeResult.h"
-#include "FormatGuard.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
 
@@ -46,7 +45,6 @@ protected:
     return aRows;
   }
 
-  TFormatGuard m_Format;
   TMemTable m_Table;
   std::vector<std::string> m_aEvents;
 };

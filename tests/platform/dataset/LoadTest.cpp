@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FakeResult.h"
-#include "FormatGuard.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 class CLoadingTest : public ::testing::Test {
 protected:
-  TFormatGuard m_Format;
   TMemTable m_Table;
 };
 

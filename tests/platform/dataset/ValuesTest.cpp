@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "FormatGuard.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
+#include "platform/text/FormatSettings.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -33,9 +33,7 @@ struct TTextCase {
   std::string sText;
 };
 
-class CFieldTextTest : public ::testing::TestWithParam<TTextCase> {
-  TFormatGuard m_Format;
-};
+class CFieldTextTest : public ::testing::TestWithParam<TTextCase> {};
 
 TEST_P(CFieldTextTest, ValueReadsBackInItsTextForm) {
   const TTextCase& c = GetParam();
@@ -82,9 +80,7 @@ struct TSetTextCase {
   bool bThrows;
 };
 
-class CFieldSetAsStringTest : public ::testing::TestWithParam<TSetTextCase> {
-  TFormatGuard m_Format;
-};
+class CFieldSetAsStringTest : public ::testing::TestWithParam<TSetTextCase> {};
 
 TEST_P(CFieldSetAsStringTest, TextIsConvertedToTheFieldsType) {
   const TSetTextCase& c = GetParam();
@@ -129,7 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
         TSetTextCase{ftGuid, "keine GUID", {}, true}));
 
 TEST(FieldValues, DecimalSeparatorOfTheFormatSettingsIsUsedBothWays) {
-  TFormatGuard format;
   FormatSettings().DecimalSeparator = ',';
   TOneField one(ftFloat);
   one.pField->SetAsString("2,5");
@@ -139,7 +134,6 @@ TEST(FieldValues, DecimalSeparatorOfTheFormatSettingsIsUsedBothWays) {
 }
 
 TEST(FieldValues, SettersConvertOtherKindsToTheFieldsType) {
-  TFormatGuard format;
   struct TCase {
     TFieldType eType;
     std::function<void(TField&)> fnSet;
@@ -182,7 +176,6 @@ TEST(FieldValues, SettersConvertOtherKindsToTheFieldsType) {
 }
 
 TEST(FieldValues, TypedReadsOfOtherKinds) {
-  TFormatGuard format;
   TOneField text(ftString, 20);
   text.pField->SetAsString("12");
   EXPECT_EQ(text.pField->AsInteger(), 12);
@@ -222,7 +215,6 @@ TEST(FieldValues, ReadOnlyFieldRefusesValues) {
 }
 
 TEST(VariantConversions, TableOfKinds) {
-  TFormatGuard format;
   struct TCase {
     TVariant v;
     std::string sText;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FakeResult.h"
-#include "FormatGuard.h"
 #include "platform/dataset/MemTable.h"
 #include "platform/errors/Errors.h"
 
@@ -58,7 +57,6 @@ protected:
     return handler.aRecords;
   }
 
-  TFormatGuard m_Format;
   TMemTable m_Table;
 };
 

@@ -13,10 +13,6 @@ protected:
   void SetUp() override {
     SetClock([] { return EncodeDate(2026, 6, 15) + 0.5; });
   }
-  void TearDown() override {
-    SetClock({});
-    FormatSettings() = TFormatSettings();
-  }
 };
 
 TEST_F(CDateParseTest, DatesTable) {

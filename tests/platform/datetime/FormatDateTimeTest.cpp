@@ -51,7 +51,6 @@ TEST(FormatDateTime, MidnightAndRoundingAndOldDates) {
 }
 
 TEST(FormatDateTime, FollowsTheSettings) {
-  TFormatSettings saved = FormatSettings();
   FormatSettings().DateSeparator = '-';
   FormatSettings().TimeSeparator = '_';
   FormatSettings().ShortDateFormat = "yyyy/mm/dd";
@@ -59,7 +58,7 @@ TEST(FormatDateTime, FollowsTheSettings) {
   EXPECT_EQ("2024-03-05", DateToStr(dt));
   EXPECT_EQ("14_07_09", TimeToStr(dt));
   EXPECT_EQ("2024-03-05 14_07_09", DateTimeToStr(dt));
-  FormatSettings() = saved;
+  FormatSettings() = TFormatSettings();  // the console's
   EXPECT_EQ("05.03.2024", DateToStr(dt));
 }
 

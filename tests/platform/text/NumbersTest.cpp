@@ -86,7 +86,6 @@ TEST(FloatToStr, FollowsTheDecimalSeparator) {
   EXPECT_EQ(2.25, StrToFloat("2,25"));
   double d;
   EXPECT_FALSE(TryStrToFloat("2.25", d));
-  FormatSettings().DecimalSeparator = '.';
 }
 
 TEST(StrToFloat, RejectsWhatIsNoNumber) {
