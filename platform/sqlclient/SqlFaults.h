@@ -1,7 +1,8 @@
 #pragma once
 // Fault injection for tests of the layers above: makes every SQL connection behave as if its
-// database were lost in the middle of a run, and lets a test see every statement sent. Built only into test builds (VELQOR_TEST_HOOKS,
-// which `make test` sets); shipped programs neither contain nor read it.
+// database were lost in the middle of a run, and lets a test see every statement sent. Built
+// only into test builds (VELQOR_TEST_HOOKS, which `make test` sets); shipped programs neither
+// contain nor read it.
 //
 // In a test build CreateSqlConnection wraps each connection, of either client, in a decorator.
 // After the first N statements (every Open and every Execute counts one, across all

@@ -43,6 +43,7 @@ PLATFORM_STATE(SetSleep, SetSleep({}))
 PLATFORM_STATE(SetSqlFailAfter, if (std::getenv("VELQOR_SQL_FAIL_AFTER") == nullptr) {
   SetSqlFailAfter(-1);
 })
+PLATFORM_STATE(SetSqlStatementWatch, SetSqlStatementWatch({}))
 
 // --- forms/ (the library's rows go from its top down, as a program frees what it made)
 LIBRARY_STATE(g_bRightsOff, g_bRightsOff = false)
