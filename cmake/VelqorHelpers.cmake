@@ -23,8 +23,8 @@ endfunction()
 # listed by the program itself after each link (cmake/VelqorTestEntries.cmake). Each part is a
 # process of its own, so its cases must not count on what another part's cases did. Every
 # entry has the program's name as a label (ctest -L '^test_console$'), LABELS (`slow`: left out
-# by the quick run, ctest -LE slow, and started first), TIMEOUT (default 600) and ENVIRONMENT,
-# which the listing gets too.
+# by the quick run, ctest -LE slow), TIMEOUT (default 600) and ENVIRONMENT, which the listing
+# gets too. No COST: ctest takes an entry's own measured time only while COST is unset.
 function(velqor_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;ENTRIES" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -35,16 +35,11 @@ function(velqor_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  # Without cost data from an earlier run (a fresh build folder) ctest starts the costly first.
-  set(iCost 0)
-  if("slow" IN_LIST ARG_LABELS)
-    set(iCost 100)
-  endif()
   set(aLabels ${name} ${ARG_LABELS})
 
   if(NOT ARG_ENTRIES)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${iCost}
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
       LABELS "${aLabels}" ENVIRONMENT "${ARG_ENVIRONMENT}")
     return()
   endif()
@@ -73,7 +68,7 @@ function(velqor_add_test name)
     "  set(VELQOR_TEST_ENTRIES [==[${name}_NOT_BUILT]==])\n"
     "endif()\n"
     "foreach(sEntry IN LISTS VELQOR_TEST_ENTRIES)\n"
-    "  set_tests_properties(\"\${sEntry}\" PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${iCost}\n"
+    "  set_tests_properties(\"\${sEntry}\" PROPERTIES TIMEOUT ${ARG_TIMEOUT}\n"
     "    LABELS [==[${aLabels}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${sBase}_include.cmake")
