@@ -2,15 +2,22 @@
 #   make demo   installs what is missing, builds Release, runs the console's holiday check
 #               against a fresh embedded demo database and shows what it generated
 #   make test   installs what is missing, builds Debug with sanitizers, runs every test
+#   make quick  the same build, runs every test but those labelled slow
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 180
 # make install: where the programs, manual pages, schema files and systemd units go
 # (DESTDIR, from the command line or the environment, is put in front as usual).
 PREFIX ?= /usr/local
+# GUI=OFF builds the console, its tools and the libraries without Qt: no windows, no Qt programs,
+# no tests that need them (what a server wants; make test GUI=OFF builds and runs less).
+GUI ?= ON
+# ctest in the test build, with leak checks and stack traces of undefined behaviour.
+CTEST = cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ctest --output-on-failure -j $(JOBS)
 # Debian's own compiler and linker flags for packages, with every hardening feature.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build test demo bench fuzz screenshots install package format clean
+.PHONY: all deps build test-build test quick demo bench fuzz screenshots install package format clean
 
 all: build
 
@@ -18,15 +25,21 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF \
+		-DVELQOR_GUI=$(GUI)
 	cmake --build build -j $(JOBS)
 
-test: deps
+test-build: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVELQOR_SANITIZE=ON -DVELQOR_BENCH=OFF \
-		-DVELQOR_TEST_HOOKS=ON
+		-DVELQOR_TEST_HOOKS=ON -DVELQOR_GUI=$(GUI)
 	cmake --build build-test -j $(JOBS)
-	cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
+
+test: test-build
+	$(CTEST)
+
+# What a change is tried with first; make test before a commit.
+quick: test-build
+	$(CTEST) -LE slow
 
 install: build
 	cmake --install build --prefix "$(PREFIX)"
@@ -35,7 +48,7 @@ install: build
 # is built), checked by lintian, which fails the target on errors only.
 package: deps
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVELQOR_TESTS=OFF -DVELQOR_TEST_HOOKS=OFF \
-		-DVELQOR_BENCH=OFF \
+		-DVELQOR_BENCH=OFF -DVELQOR_GUI=$(GUI) \
 		-DCMAKE_INSTALL_PREFIX=/usr \
 		"-DCMAKE_C_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CFLAGS)" \
 		"-DCMAKE_CXX_FLAGS=$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -113,6 +114,21 @@ int RunHolder(char** argv) {
   if (sHow == "work")
     while (!fs::exists(sFile + ".release")) {}
   return 0;
+}
+
+// Waits until the process is asleep ('S' in /proc/<pid>/stat), at most iSeconds.
+bool WaitUntilAsleep(pid_t pid, int iSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string sStat;
+    std::getline(stat, sStat);
+    const size_t iClose = sStat.rfind(')');
+    if (iClose != std::string::npos && iClose + 2 < sStat.size() && sStat[iClose + 2] == 'S')
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 }  // namespace
@@ -233,6 +249,11 @@ TEST_F(CSysLogProcessTest, OnlyAHolderThatGetsNowhereCostsTheLine) {
     close(aiOut[0]);
     int iStatus = 0;
     if (std::string(c.pszHow) == "stop") ASSERT_EQ(waitpid(pid, &iStatus, WUNTRACED), pid);
+    // On a loaded machine the holder may still wait for the CPU on its way to sleep, and is
+    // rightly taken for one at work until it gets there.
+    if (std::string(c.pszHow) == "sleep") {
+      ASSERT_TRUE(WaitUntilAsleep(pid, 30));
+    }
     int iWaits = 0;
     SetSleep([&](int iMilliseconds) {
       if (++iWaits == 20) WriteAll(log.FileName() + ".release", "");
