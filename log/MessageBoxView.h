@@ -19,8 +19,9 @@ public:
 
   // Shows the prepared box and waits for the user's choice; ends with box.EndModal(result),
   // the chosen button's result or 2 when the box was closed, and returns that result. While
-  // waiting it calls box.Timer1Timer() every TGlobalMessageBox::TIMER_INTERVAL ms where it can
-  // wait with a time limit (the caller has called it once before).
+  // waiting it calls box.Timer1Timer() on the view's poll interval (by default
+  // TGlobalMessageBox::TIMER_INTERVAL ms) where it can wait with a time limit (the caller has
+  // called it once before).
   virtual int ShowModal(TGlobalMessageBox& box) = 0;
 
   // The platform's plain message dialog, for a message raised while the box is up.

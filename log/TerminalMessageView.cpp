@@ -170,16 +170,16 @@ int TTerminalMessageView::ShowModal(TGlobalMessageBox& box) {
   const TKeyReader fnReadKey = m_fnReadKey ? m_fnReadKey : TKeyReader(ReadKeyWithin);
   // The poll routine runs on the box's timer while the question waits; the timer keeps its
   // beat from the start of the wait, whatever keys come in between.
-  int64_t iNextTick = TickCountMs() + TGlobalMessageBox::TIMER_INTERVAL;
+  int64_t iNextTick = TickCountMs() + m_iPollIntervalMs;
   for (;;) {
     const int64_t iNow = TickCountMs();
     if (iNow >= iNextTick) {
       box.Timer1Timer();
-      iNextTick += TGlobalMessageBox::TIMER_INTERVAL;
+      iNextTick += m_iPollIntervalMs;
       // A poll routine that ran longer than the interval gets no calls to catch up on, as a
       // window's timer piles none up: the next one follows a whole interval later.
       const int64_t iAfter = TickCountMs();
-      if (iNextTick <= iAfter) iNextTick = iAfter + TGlobalMessageBox::TIMER_INTERVAL;
+      if (iNextTick <= iAfter) iNextTick = iAfter + m_iPollIntervalMs;
       continue;
     }
     const int iKey = fnReadKey(static_cast<int>(iNextTick - iNow));

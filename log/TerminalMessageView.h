@@ -9,15 +9,17 @@
 // choose a button by its place), Enter for the first button, Escape for "closed" (result 2);
 // the arrow keys step through the messages log. With no terminal on standard input, or at the
 // end of input, the question is answered as closed (2) at once, so a scheduled run never waits.
-// The poll routine of a question runs once before the wait and then every
-// TGlobalMessageBox::TIMER_INTERVAL ms (2000) of the wait, as the form's timer did: counted on
-// TickCountMs from the start of the wait, so keys that answer nothing (browsing, a letter of no
-// button) neither restart nor delay it.
+// The poll routine of a question runs once before the wait and then every poll interval of the
+// wait (by default TGlobalMessageBox::TIMER_INTERVAL, 2000 ms, as the form's timer did): counted
+// on TickCountMs from the start of the wait, so keys that answer nothing (browsing, a letter of
+// no button) neither restart nor delay it.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "log/GlobalMessageBox.h"
 #include "log/MessageBoxView.h"
 
 class TTerminalMessageView : public TMessageBoxView {
@@ -26,8 +28,11 @@ public:
   using TKeyReader = std::function<int(int iTimeoutMs)>;
 
   // Without a reader the keys come from standard input, and a question waits only when that is
-  // a terminal. A reader given (tests) stands for a terminal.
-  explicit TTerminalMessageView(TKeyReader fnReadKey = {}) : m_fnReadKey(std::move(fnReadKey)) {}
+  // a terminal. A reader given (tests) stands for a terminal. iPollIntervalMs (at least 1) is
+  // the beat of the poll routine; only tests that watch the beat on a real terminal shorten it.
+  explicit TTerminalMessageView(TKeyReader fnReadKey = {},
+                                int iPollIntervalMs = TGlobalMessageBox::TIMER_INTERVAL)
+      : m_fnReadKey(std::move(fnReadKey)), m_iPollIntervalMs(std::max(iPollIntervalMs, 1)) {}
 
   void ShowModeless(TGlobalMessageBox& box) override;
   int ShowModal(TGlobalMessageBox& box) override;
@@ -35,6 +40,7 @@ public:
 
 private:
   TKeyReader m_fnReadKey;
+  int m_iPollIntervalMs;
 };
 
 // Columns of the box: the terminal's width on standard error (at most 100), else 72.

@@ -55,7 +55,7 @@ const TProgramHelp HELP = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (GAnswerStandardOption(argc, argv, HELP)) return 0;
+  if (const std::optional<int> iExit = GAnswerStandardOption(argc, argv, HELP)) return *iExit;
   GFixFormatSettings();
   TKonfigOptions options;
   std::string sProblem;

@@ -53,9 +53,7 @@ TEST_F(CConsoleFailureTest, LibraryFailuresAreReportedWithTheirStep) {
   };
   for (const TCase& c : aCases) {
     SCOPED_TRACE(c.pszTable);
-    ASSERT_EQ(RunProgram(BinPath("dbinit"), {"--demo", "--force", "demo.db"}, m_pDir->Path(), "")
-                  .iExitCode,
-              0);
+    CreateDemoDatabase();
     Sql(std::string("drop table ") + c.pszTable);
     const TRunResult run = RunConsole("f");
     EXPECT_EQ(run.iExitCode, 1);

@@ -7,6 +7,7 @@
 #include "calendar/HolidayCalendar.h"
 #include "calendar/Holidays.h"
 #include "platform/text/Text.h"
+#include "tests/db/DemoDatabase.h"
 
 const char* const BANNER = "Velqor Test-Applikation zur Durchfuehrung von Serviceroutinen\r\n";
 const char* const MENU =
@@ -18,10 +19,11 @@ const char* const PRESS_KEY = "Bitte druecken Sie eine beliebige Taste...\r\n";
 
 void CConsoleTest::SetUp() {
   m_pDir = std::make_unique<CTempDir>();
-  const TRunResult init = RunProgram(BinPath("dbinit"), {"--demo", "demo.db"}, m_pDir->Path(), "");
-  ASSERT_EQ(init.iExitCode, 0) << init.sStderr;
+  CreateDemoDatabase();
   WriteQalmoIni();
 }
+
+void CConsoleTest::CreateDemoDatabase() const { GCreateDemoDatabase(Path("demo.db")); }
 
 std::string CConsoleTest::ReadFile(const std::string& sName) const {
   std::ifstream in(Path(sName), std::ios::binary);

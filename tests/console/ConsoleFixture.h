@@ -1,7 +1,8 @@
 #pragma once
-// The console's integration tests: a temporary working directory with a demo database made by
-// the real dbinit and a qalmo.ini for the embedded client, the real dedudor run in it, and
-// the database inspected afterwards through a connection of the test's own.
+// The console's integration tests: a temporary working directory with a demo database made as
+// dbinit --demo makes it (its own code, called in process: the program itself is tested in
+// DbInitTest) and a qalmo.ini for the embedded client, the real dedudor run in it, and the
+// database inspected afterwards through a connection of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ protected:
   void WriteFile(const std::string& sName, const std::string& sText) const;
   // qalmo.ini for the embedded database demo.db, with extra lines for [db].
   void WriteQalmoIni(const std::string& sExtraDbLines = "") const;
+  // demo.db made anew, as dbinit --demo --force makes it.
+  void CreateDemoDatabase() const;
 
   TRunResult RunConsole(const std::string& sInput, const TEnvironment& env = {},
                         bool bNoInput = false) const;

@@ -77,24 +77,53 @@ TEST_F(CConsoleOptionsTest, EveryProgramAnswersHelpAndVersion) {
 }
 
 // --help and --version stand alone: next to any other argument, before or after, the command
-// line is wrong, and a script must not read it as success.
+// line is wrong, and a script must not read it as success. Every program asks
+// GAnswerStandardOption before it looks at its own arguments: its answer to each shape of such
+// a command line is checked in a child of the test, and every program shows on two of them
+// that it answers so.
 TEST_F(CConsoleOptionsTest, HelpOrVersionNextToAnotherArgumentIsAUsageError) {
+  const TProgramHelp help = {"velqortest", "[FILE]", "Tests the standard options.\n", "", ""};
   const std::vector<std::vector<std::string>> aCases = {
       {"extra", "--help"},   {"--help", "extra"},
       {"--version", "x.db"}, {"x.db", "--help", "--version"},
       {"--help", "--help"},  {"--run", "f", "--version"},
       {"--help", "--", "x"}};
-  for (const char* pszProgram : {"dedudor", "dbinit", "demoshow", "holidays"}) {
-    const std::string sProgram = pszProgram;
-    for (const std::vector<std::string>& aArgs : aCases) {
-      std::string sName = sProgram;
-      for (const std::string& sArg : aArgs) sName += " " + sArg;
-      const TRunResult run = RunProgram(BinPath(sProgram), aArgs, m_pDir->Path(), "f");
-      EXPECT_EQ(run.iExitCode, 2) << sName;
-      EXPECT_EQ(run.sStdout, "") << sName;
-      EXPECT_NE(run.sStderr.find("usage: " + sProgram + " "), std::string::npos)
-          << sName << run.sStderr;
+  for (const std::vector<std::string>& aArgs : aCases) {
+    std::string sName = help.pszProgram;
+    std::vector<const char*> argv = {help.pszProgram};
+    for (const std::string& sArg : aArgs) {
+      sName += " " + sArg;
+      argv.push_back(sArg.c_str());
     }
+    const TRunResult run = RunPiped(
+        [&] {
+          return GAnswerStandardOption(static_cast<int>(argv.size()), argv.data(), help)
+              .value_or(0);
+        },
+        "");
+    EXPECT_EQ(run.iExitCode, 2) << sName;
+    EXPECT_EQ(run.sStdout, "") << sName;
+    EXPECT_NE(run.sStderr.find("usage: velqortest [FILE]\n"), std::string::npos)
+        << sName << run.sStderr;
+  }
+
+  const struct {
+    const char* pszProgram;
+    std::vector<std::string> aArgs;
+  } aPrograms[] = {{"dedudor", {"extra", "--help"}},   {"dedudor", {"--run", "f", "--version"}},
+                   {"dbinit", {"--version", "x.db"}},  {"dbinit", {"x.db", "--help", "--version"}},
+                   {"demoshow", {"--help", "extra"}},  {"demoshow", {"--help", "--", "x"}},
+                   {"holidays", {"--help", "--help"}}, {"holidays", {"2024", "BA", "--version"}},
+                   {"konfig", {"list", "--help"}},     {"konfig", {"--version", "get", "NAME1"}}};
+  for (const auto& program : aPrograms) {
+    const std::string sProgram = program.pszProgram;
+    std::string sName = sProgram;
+    for (const std::string& sArg : program.aArgs) sName += " " + sArg;
+    const TRunResult run = RunProgram(BinPath(sProgram), program.aArgs, m_pDir->Path(), "f");
+    EXPECT_EQ(run.iExitCode, 2) << sName;
+    EXPECT_EQ(run.sStdout, "") << sName;
+    EXPECT_NE(run.sStderr.find("usage: " + sProgram + " "), std::string::npos)
+        << sName << run.sStderr;
   }
   // dedudor did no work: the console would have filled the calendar with key f.
   EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0");

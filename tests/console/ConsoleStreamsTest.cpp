@@ -102,14 +102,16 @@ TEST_F(CConsoleStreamsTest, ClosedStandardStreamsAreNotTakenByTheProgramsFiles) 
     const TRunResult run =
         RunProgramWith(c.fnRedirect, BinPath("dedudor"), c.aArgs, m_pDir->Path(), "");
     EXPECT_EQ(run.iExitCode, c.iExitCode) << c.pszName << run.sStderr;
-    if (c.bCalendar)
+    if (c.bCalendar) {
       ExpectCompleteCalendar(YearOf(Date()));
-    else
+    } else {
       EXPECT_EQ(Scalar("select count(*) from PZKALEND"), "0") << c.pszName;
+    }
     ExpectOnlyLogLines(c.pszName);
-    if (c.fnRedirect == CloseStdin && c.aArgs.empty())
+    if (c.fnRedirect == CloseStdin && c.aArgs.empty()) {
       EXPECT_EQ(run.sStdout,
                 std::string(BANNER) + MENU + "Keine Funktion ausgewaehlt, Ende.\r\n" + PRESS_KEY);
+    }
     WriteQalmoIni();
   }
 }

@@ -21,6 +21,11 @@ std::set<std::string> Column(ISqlConnection& db, const std::string& sSql) {
 }
 
 TEST_F(CDbInitTest, DemoDataHasWhatTheConsoleReads) {
+  // The program's database, not the fixture's.
+  const TRunResult made =
+      RunProgram(BinPath("dbinit"), {"--demo", "--force", "demo.db"}, m_pDir->Path(), "");
+  ASSERT_EQ(made.iExitCode, 0) << made.sStderr;
+  EXPECT_EQ(made.sStdout, "dbinit: created demo.db with demo data\n");
   auto pDb = Db();
   const std::set<std::string> regions = Column(*pDb, "select BUNDESLAND from PZBUNDES");
   for (const std::string& sCode : GKnownRegions()) EXPECT_EQ(regions.count(sCode), 1u) << sCode;

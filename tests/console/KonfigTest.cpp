@@ -7,6 +7,7 @@
 
 #include "common/Password.h"
 #include "config/ConfigKeys.h"
+#include "console/konfig/KonfigOptions.h"
 #include "platform/text/Text.h"
 #include "schema/DbInit.h"
 
@@ -236,19 +237,27 @@ TEST_F(CKonfigTest, AnEmbeddedDatabaseFileIsUsedInsteadOfQalmoIni) {
   EXPECT_EQ(Konfig({"get", "NAME1", "--database", "demo.db"}).sStdout, "Velqor Demo GmbH\n");
 }
 
+// The command line is read before anything connects: each one it cannot use is refused with a
+// reason, and two of them show the program's answer, the usage and exit code 2.
 TEST_F(CKonfigTest, ABadCommandLineOrAnUnreachableDatabaseEndsWithTwo) {
-  for (const std::vector<std::string>& aArgs :
-       std::vector<std::vector<std::string>>{{},
-                                             {"lsit"},
-                                             {"get"},
-                                             {"get", "NAME1", "NAME2"},
-                                             {"set", "NAME1"},
-                                             {"get", "NAME1", "--date", "32.01.2026"},
-                                             {"get", "NAME1", "--user", "x"},
-                                             {"list", "--from", "01.01.2026"},
-                                             {"list", "--bogus"}}) {
+  const std::vector<std::vector<std::string>> aBadLines = {{},
+                                                           {"lsit"},
+                                                           {"get"},
+                                                           {"get", "NAME1", "NAME2"},
+                                                           {"set", "NAME1"},
+                                                           {"get", "NAME1", "--date", "32.01.2026"},
+                                                           {"get", "NAME1", "--user", "x"},
+                                                           {"list", "--from", "01.01.2026"},
+                                                           {"list", "--bogus"}};
+  for (const std::vector<std::string>& aArgs : aBadLines) {
+    TKonfigOptions options;
+    std::string sProblem;
+    EXPECT_FALSE(GParseKonfigOptions(aArgs, options, sProblem)) << (aArgs.empty() ? "" : aArgs[0]);
+    EXPECT_NE(sProblem, "") << (aArgs.empty() ? "" : aArgs[0]);
+  }
+  for (const std::vector<std::string>& aArgs : {aBadLines[1], aBadLines[5]}) {
     const TRunResult run = Konfig(aArgs);
-    EXPECT_EQ(run.iExitCode, 2) << (aArgs.empty() ? "" : aArgs[0]);
+    EXPECT_EQ(run.iExitCode, 2) << aArgs[0];
     EXPECT_TRUE(Contains(run.sStderr, "usage: konfig")) << run.sStderr;
     EXPECT_EQ(run.sStdout, "");
   }

@@ -34,8 +34,10 @@ namespace {
 CXDesktop* g_pDesktop = nullptr;
 
 constexpr int CYCLES = 5;
-// How long a window manager may take to show a window where it belongs.
-constexpr int SETTLE_MS = 3000;
+// How long a window manager that handles windows already (CXDesktop::UseWindowManager) may
+// take to show one where it belongs: a time limit, not a wait, since a window in place ends the
+// wait at once; only a window that is not where it belongs is measured after it.
+constexpr int SETTLE_MS = 10000;
 constexpr int ASK_AGAIN_MS = 500;
 const char* const REGIONEN_CAPTION = "Regionen und Feiertagskalender";
 

@@ -201,13 +201,37 @@ bool CXDesktop::UseWindowManager(const std::string& sName, std::string& sWhyNot)
         return bAnnounced;
       },
       START_WAIT_MS);
-  if (!bUp || Ended(m_pidWindowManager)) {
+  // Announced is not yet at work: a window manager may still load its theme and fonts before it
+  // looks at a new window, and on a loaded machine that takes seconds. A window of our own that
+  // it frames shows that it handles windows now.
+  if (!bUp || Ended(m_pidWindowManager) || !FramesAProbeWindow()) {
     sWhyNot = sName + " did not come up on " + m_sDisplay + " within 10 s";
     if (!Ended(m_pidWindowManager)) Stop(m_pidWindowManager);
     m_pidWindowManager = -1;
     return false;
   }
   return true;
+}
+
+bool CXDesktop::FramesAProbeWindow() const {
+  // A window mapped while the window manager still sets itself up may be passed over for good
+  // (openbox does so): each probe that is not framed in time goes, and a new one is mapped,
+  // given twice as long, until one is framed.
+  QElapsedTimer timer;
+  timer.start();
+  for (int iWaitMs = 100; timer.elapsed() < START_WAIT_MS; iWaitMs *= 2) {
+    const xcb_window_t probe = xcb_generate_id(m_pConnection);
+    xcb_create_window(m_pConnection, XCB_COPY_FROM_PARENT, probe,
+                      static_cast<xcb_window_t>(m_ulRoot), 0, 0, 40, 30, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(m_pConnection, probe);
+    xcb_flush(m_pConnection);
+    const bool bFramed = PollUntil([&] { return Framed(probe); }, iWaitMs);
+    xcb_destroy_window(m_pConnection, probe);
+    xcb_flush(m_pConnection);
+    if (bFramed) return true;
+  }
+  return false;
 }
 
 namespace {

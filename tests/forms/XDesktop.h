@@ -36,7 +36,8 @@ public:
   const std::string& Display() const { return m_sDisplay; }
 
   // Ends the window manager that runs (if any) and starts sName, waiting until it manages the
-  // screen. False with the reason in sWhyNot when it is not installed or does not come up.
+  // screen and frames a window mapped on it. False with the reason in sWhyNot when it is not
+  // installed or does not come up.
   bool UseWindowManager(const std::string& sName, std::string& sWhyNot);
 
   // The outer rectangle of a top-level window as the X server has it: the window manager's
@@ -50,6 +51,9 @@ public:
 
 private:
   void StopWindowManager();
+  // Maps windows of its own until the window manager frames one (false when none is within
+  // 10 s); they are gone afterwards.
+  bool FramesAProbeWindow() const;
   unsigned long Atom(const char* pszName) const;
   unsigned long SelectionOwner(unsigned long ulSelection) const;
 

@@ -19,8 +19,13 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # zstd instead of the release's gzip: the sanitizer build's programs are large, and the test
-# is about what the package holds, not how tightly.
+# is about what the package holds, not how tightly. cpack first runs the build tree's
+# preinstall target, which with Makefiles checks and rebuilds the whole build: the test runs
+# after the build, and a build started from inside it would race the tests running beside it.
+# A generator without that target (Ninja) makes cpack install straight from the build's
+# install scripts, which are the same for every generator.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" \
+  -D CPACK_CMAKE_GENERATOR=Ninja \
   -D CPACK_DEBIAN_COMPRESSION_TYPE=zstd >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log" >&2; exit 1; }
 deb="$tmp/out/velqor-console_${version}_$(dpkg --print-architecture).deb"
 [[ -f $deb ]] || { ls -l "$tmp/out" >&2; echo "FAIL: no $deb" >&2; exit 1; }
@@ -92,7 +97,7 @@ grep -qx 'WorkingDirectory=/var/lib/velqor' "$units/velqor-holidays.service" || 
 grep -qx 'User=velqor' "$units/velqor-holidays.service" || fail "User"
 if command -v systemd-analyze >/dev/null; then
   # systemd-analyze checks ExecStart inside --root, which needs the system's own units there.
-  find /lib/systemd/system -maxdepth 1 -type f -exec cp -n {} "$units/" \;
+  find /lib/systemd/system -maxdepth 1 -type f -exec cp -n -t "$units/" {} +
   systemd-analyze verify --man=no --root="$root" "$units/velqor-holidays.service" \
     "$units/velqor-holidays.timer" || fail "systemd-analyze verify"
 else

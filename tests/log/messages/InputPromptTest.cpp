@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "log/InputPrompt.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/Text.h"
@@ -38,10 +35,13 @@ TEST(InputPrompt, TextOnATerminal) {
       EXPECT_NE(sPrompt.find("Name eingeben [" + c.sDefault + "]: "), std::string::npos) << sPrompt;
     else
       EXPECT_NE(sPrompt.find("Name eingeben [***]: "), std::string::npos) << sPrompt;
-    // The prompt is written before the terminal stops echoing; keys typed ahead in that moment
-    // would be echoed by the terminal itself. A user types after reading the prompt; so does
-    // the test.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The prompt is written before the terminal stops echoing; a password typed ahead in that
+    // moment would be echoed by the terminal itself. A user types after reading the prompt;
+    // the test types once the echo is off. A line with echo needs no such wait: the terminal
+    // keeps keys typed ahead for the read.
+    if (!c.sPasswordChar.empty()) {
+      ASSERT_TRUE(child.WaitForMode(true)) << "echo stays on";
+    }
     child.Send(c.sTyped);
     EXPECT_EQ(child.Wait(), 0);
     EXPECT_EQ(child.Result(), c.sAnswer) << c.sTyped;

@@ -135,6 +135,10 @@ TEST(TerminalView, ArrowKeysBrowseWhenTheLogIsThere) {
   EXPECT_EQ(box.m_iLogIndex, 1);
 }
 
+// The poll beat of the tests that watch it on a real terminal: long enough for a loaded
+// machine to tell the beats apart, short enough that waiting for three costs nothing.
+constexpr int POLL_TEST_INTERVAL_MS = 100;
+
 class CTerminalViewProcessTest : public ::testing::Test {
 protected:
   void SetUp() override { GSetMessageBoxView(nullptr); }
@@ -190,10 +194,12 @@ TEST_F(CTerminalViewProcessTest, QuestionAtEndOfInputAnswersClosed) {
   EXPECT_EQ(Columns(Lines(sErr).front()), 72u) << "no terminal: 72 columns";
 }
 
-// The poll routine of a waiting question runs before the wait and then on the box's timer,
-// every 2000 ms, until the key comes; the key still answers at once.
+// The poll routine of a waiting question runs before the wait and then on the view's beat
+// (2000 ms in the programs, shortened here) until the key comes; the key still answers at once.
 TEST_F(CTerminalViewProcessTest, PollRoutineRunsOnTheTimerWhileAQuestionWaits) {
   CPtyChild child(Console([] {
+    GSetMessageBoxView(std::make_unique<TTerminalMessageView>(TTerminalMessageView::TKeyReader{},
+                                                              POLL_TEST_INTERVAL_MS));
     int iPolls = 0;
     const int iResult = GMessageBox("Weiter?", 0x24, "", "", 0, 0, [&iPolls](TGlobalMessageBox&) {
       WriteStderr("poll " + IntToStr(++iPolls) + "\n");

@@ -1,6 +1,7 @@
 // Real processes on one log: writers across rotations, programs starting at the same time in a
 // fresh directory, a program that may not write the Logs directory. The processes are copies of
-// this test program (SysLogChildMain).
+// this test program: forked writers, and started ones (SysLogChildMain) where a holder of the
+// lock or a program's start is what is tested.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -40,12 +42,26 @@ int64_t RealMicroseconds() {
       .count();
 }
 
-// --syslog-writer <start dir> <id> <lines> <start time in microseconds>
-int RunWriter(char** argv) {
-  g_sStartDir = argv[2];
-  const int iId = std::stoi(argv[3]);
-  const int iLines = std::stoi(argv[4]);
-  const int64_t iStart = std::stoll(argv[5]);
+// A writer process: a copy of this one made by fork, which runs fnBody and ends with its
+// return value, with iStdin as its standard input (-1: the test's). It opens its own log and
+// takes its own locks, as another program would, without the start of a new program, which
+// with the sanitizers costs more than the writing itself.
+pid_t ForkWriter(const std::function<int()>& fnBody, int iStdin = -1, int iStdinWriteEnd = -1) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (iStdinWriteEnd >= 0) close(iStdinWriteEnd);
+    if (iStdin >= 0) dup2(iStdin, STDIN_FILENO);
+    RunChildBody(fnBody, -1);
+  }
+  EXPECT_GT(pid, 0) << "cannot fork a writer";
+  return pid;
+}
+
+// Writes iLines lines to shared.log of sStartDir, with a clock shared by all writers from iStart
+// (microseconds) on.
+int RunWriter(const std::string& sStartDir, int iId, int iLines, int64_t iStart) {
+  g_sStartDir = sStartDir;
   // One clock for all writers that turns each microsecond into a second: rotations, which follow
   // one another under the lock, get names of their own, in the order in which they happened.
   SetClock(
@@ -83,13 +99,13 @@ int RunDenied(char** argv) {
   return 0;
 }
 
-// --syslog-busy-writer <start dir> <id> <lines>: waits until standard input ends (so that all
-// writers begin together), then writes its lines one after another with the real clock and
-// the real retry policy, as a program does.
-int RunBusyWriter(char** argv) {
-  g_sStartDir = argv[2];
-  const int iId = std::stoi(argv[3]);
-  const int iLines = std::stoi(argv[4]);
+// Waits until standard input ends (so that all writers begin together), then writes iLines
+// lines to busy.log of sStartDir one after another with the real clock and the real retry
+// policy, as a program does.
+int RunBusyWriter(const std::string& sStartDir, int iId, int iLines) {
+  g_sStartDir = sStartDir;
+  SetClock(nullptr);
+  SetSleep(nullptr);
   char c;
   while (read(STDIN_FILENO, &c, 1) > 0) {}
   CSysLog log("busy.log", "W" + std::to_string(iId));
@@ -116,15 +132,16 @@ int RunHolder(char** argv) {
   return 0;
 }
 
-// Waits until the process is asleep ('S' in /proc/<pid>/stat), at most iSeconds.
-bool WaitUntilAsleep(pid_t pid, int iSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
-  while (std::chrono::steady_clock::now() < deadline) {
+// Waits until the process is in cState ("S": asleep) as /proc/<pid>/stat says;
+// false when it was not within 10 s.
+bool WaitForState(pid_t pid, char cState) {
+  for (int i = 0; i < 10000; ++i) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string sStat;
     std::getline(stat, sStat);
+    // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses
     const size_t iClose = sStat.rfind(')');
-    if (iClose != std::string::npos && iClose + 2 < sStat.size() && sStat[iClose + 2] == 'S')
+    if (iClose != std::string::npos && iClose + 2 < sStat.size() && sStat[iClose + 2] == cState)
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -135,8 +152,6 @@ bool WaitUntilAsleep(pid_t pid, int iSeconds) {
 
 int SysLogChildMain(int argc, char** argv) {
   const std::string sWhat = argv[1];
-  if (sWhat == "--syslog-writer" && argc == 6) return RunWriter(argv);
-  if (sWhat == "--syslog-busy-writer" && argc == 5) return RunBusyWriter(argv);
   if (sWhat == "--syslog-holder" && argc == 4) return RunHolder(argv);
   if (sWhat == "--syslog-starter" && argc == 4) return RunStarter(argv);
   if (sWhat == "--syslog-denied" && argc == 3) return RunDenied(argv);
@@ -150,11 +165,11 @@ TEST_F(CSysLogProcessTest, WritersShareOneLogAcrossRotations) {
   constexpr int WRITERS = 4;
   constexpr int LINES = 120;
   fs::create_directories(m_Dir / "Logs");  // first, so that no writer moves anything
-  const std::string sStart = std::to_string(RealMicroseconds());
+  const int64_t iStart = RealMicroseconds();
+  const std::string sDir = m_Dir.string();
   std::vector<pid_t> vPids;
   for (int iId = 0; iId < WRITERS; ++iId)
-    vPids.push_back(SpawnSelf(
-        {"--syslog-writer", m_Dir.string(), std::to_string(iId), std::to_string(LINES), sStart}));
+    vPids.push_back(ForkWriter([&] { return RunWriter(sDir, iId, LINES, iStart); }));
   for (pid_t pid : vPids) ASSERT_EQ(WaitExitCode(pid), 0);
 
   EXPECT_EQ(ReadAll(m_Dir / "Logs/shared.log.error"), "") << "a line was lost or a rotation failed";
@@ -202,11 +217,10 @@ TEST_F(CSysLogProcessTest, ManyWritersAtOnceLoseNoLineToABusyLock) {
   fs::create_directories(m_Dir / "Logs");
   int aiGo[2];
   ASSERT_EQ(pipe2(aiGo, O_CLOEXEC), 0);
+  const std::string sDir = m_Dir.string();
   std::vector<pid_t> vPids;
   for (int iId = 0; iId < WRITERS; ++iId)
-    vPids.push_back(SpawnSelf(
-        {"--syslog-busy-writer", m_Dir.string(), std::to_string(iId), std::to_string(LINES)},
-        aiGo[0]));
+    vPids.push_back(ForkWriter([&] { return RunBusyWriter(sDir, iId, LINES); }, aiGo[0], aiGo[1]));
   close(aiGo[0]);
   close(aiGo[1]);  // all of them begin now
   for (pid_t pid : vPids) EXPECT_EQ(WaitExitCode(pid), 0);
@@ -247,12 +261,14 @@ TEST_F(CSysLogProcessTest, OnlyAHolderThatGetsNowhereCostsTheLine) {
     char cReady = 0;
     ASSERT_EQ(read(aiOut[0], &cReady, 1), 1) << c.pszHow;
     close(aiOut[0]);
+    // The holder has the lock now, but on its way to where it keeps it, it still runs (or waits
+    // for the CPU): a writer would rightly take it for one at work. The writer starts once the
+    // holder has got there.
     int iStatus = 0;
-    if (std::string(c.pszHow) == "stop") ASSERT_EQ(waitpid(pid, &iStatus, WUNTRACED), pid);
-    // On a loaded machine the holder may still wait for the CPU on its way to sleep, and is
-    // rightly taken for one at work until it gets there.
-    if (std::string(c.pszHow) == "sleep") {
-      ASSERT_TRUE(WaitUntilAsleep(pid, 30));
+    if (std::string(c.pszHow) == "stop") {
+      ASSERT_EQ(waitpid(pid, &iStatus, WUNTRACED), pid);
+    } else if (std::string(c.pszHow) == "sleep") {
+      ASSERT_TRUE(WaitForState(pid, 'S')) << c.pszHow;
     }
     int iWaits = 0;
     SetSleep([&](int iMilliseconds) {

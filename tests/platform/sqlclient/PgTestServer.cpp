@@ -24,6 +24,15 @@ std::string ReadFile(const std::string& sPath) {
   return ss.str();
 }
 
+// Runs a shell command with its output appended to sLog; std::runtime_error with the log when
+// it fails.
+void RunLogged(const std::string& sCommand, const std::string& sLog, const std::string& sWhat) {
+  if (std::system((sCommand + " >>" + sLog + " 2>&1").c_str()) != 0)
+    throw std::runtime_error(sWhat + " failed:\n" + ReadFile(sLog));
+}
+
+const char* const INITDB_OPTIONS = "--no-sync -A scram-sha-256 -E UTF8 --locale=C.UTF-8";
+
 }  // namespace
 
 CPgTestServer::CPgTestServer() {
@@ -32,22 +41,22 @@ CPgTestServer::CPgTestServer() {
   if (!fs::exists(m_sBin + "/initdb"))
     throw std::runtime_error("PostgreSQL 15 is not installed (" + m_sBin +
                              "/initdb missing): install package postgresql");
-
-  m_sPassword = "pw-" + std::to_string(getpid()) + "-" + std::to_string(FreeLoopbackPort());
-  std::ofstream(m_Dir.Path() + "/pwfile") << m_sPassword << "\n";
-
   if (geteuid() == 0) {
     // The server refuses to run as root.
-    const passwd* pUser = getpwnam("postgres");
-    if (pUser == nullptr) throw std::runtime_error("running as root needs the user postgres");
-    for (const fs::path& path : {fs::path(m_Dir.Path()), fs::path(m_Dir.Path()) / "pwfile"})
-      if (chown(path.c_str(), pUser->pw_uid, pUser->pw_gid) != 0)
-        throw std::runtime_error("chown " + path.string() + " failed");
+    m_pServerUser = getpwnam("postgres");
+    if (m_pServerUser == nullptr)
+      throw std::runtime_error("running as root needs the user postgres");
     m_sRunAs = "runuser -u postgres -- ";
   }
-  Run(m_sBin + "/initdb --no-sync -A scram-sha-256 -E UTF8 --locale=C.UTF-8 -U " + m_sUser +
-          " --pwfile=" + m_Dir.Path() + "/pwfile -D " + m_Dir.Path() + "/data",
-      "initdb");
+  GiveToServerUser(m_Dir.Path());
+
+  // A copy of the prepared cluster, as initdb would make it, whose files are the server user's
+  // already.
+  const std::string sCluster = PreparedCluster();
+  m_sPassword = ReadFile(sCluster + "/password");
+  while (!m_sPassword.empty() && m_sPassword.back() == '\n') m_sPassword.pop_back();
+  RunLogged("cp -a '" + sCluster + "/data' '" + m_Dir.Path() + "/data'",
+            m_Dir.Path() + "/commands.log", "copying the prepared cluster");
   // A port picked a moment ago may be taken by now: try a few.
   for (int iAttempt = 0; iAttempt < 3 && !m_bStarted; ++iAttempt) {
     m_iPort = FreeLoopbackPort();
@@ -68,19 +77,53 @@ CPgTestServer::CPgTestServer() {
   }
 }
 
+void CPgTestServer::GiveToServerUser(const std::string& sPath) const {
+  if (m_pServerUser != nullptr &&
+      chown(sPath.c_str(), m_pServerUser->pw_uid, m_pServerUser->pw_gid) != 0)
+    throw std::runtime_error("chown " + sPath + " failed");
+}
+
+std::string CPgTestServer::PreparedCluster() const {
+  // initdb costs a second of processor time and gives the same cluster for the same binaries
+  // and options every time: the first server of the build makes it, in a folder named by
+  // both, and every later one, in whatever test program, copies it. It is made in a
+  // temporary folder (the server user may not reach the build folder) and moved into place
+  // whole, so a server never sees half of one; of two programs making it at once, the first
+  // to move it in wins.
+  const std::string sKey =
+      std::to_string(std::hash<std::string>{}(m_sBin + "|" + INITDB_OPTIONS + "|" + m_sUser));
+  const std::string sCluster = std::string(VELQOR_PG_CLUSTER_DIR) + "/" + sKey;
+  if (fs::exists(sCluster)) return sCluster;
+
+  CTempDir made;
+  GiveToServerUser(made.Path());
+  const std::string sPassword =
+      "pw-" + std::to_string(getpid()) + "-" + std::to_string(FreeLoopbackPort());
+  std::ofstream(made.File("password")) << sPassword << "\n";
+  fs::permissions(made.File("password"), fs::perms::owner_read | fs::perms::owner_write);
+  GiveToServerUser(made.File("password"));
+  RunLogged(m_sRunAs + m_sBin + "/initdb " + INITDB_OPTIONS + " -U " + m_sUser +
+                " --pwfile=" + made.File("password") + " -D " + made.File("data"),
+            made.File("initdb.log"), "initdb");
+  fs::create_directories(VELQOR_PG_CLUSTER_DIR);
+  const std::string sMoving = sCluster + ".moving-" + std::to_string(getpid());
+  fs::remove_all(sMoving);
+  RunLogged("cp -a '" + made.Path() + "' '" + sMoving + "'", made.File("initdb.log"),
+            "keeping the prepared cluster");
+  std::error_code error;
+  fs::rename(sMoving, sCluster, error);
+  if (error) fs::remove_all(sMoving);  // another program moved its cluster in first
+  if (!fs::exists(sCluster))
+    throw std::runtime_error("the prepared cluster could not be kept in " + sCluster + ": " +
+                             error.message());
+  return sCluster;
+}
+
 CPgTestServer::~CPgTestServer() {
   if (m_bStarted)
     (void)std::system((m_sRunAs + m_sBin + "/pg_ctl -D " + m_Dir.Path() +
                        "/data -m immediate stop >>" + m_Dir.Path() + "/commands.log 2>&1")
                           .c_str());
-}
-
-void CPgTestServer::Run(const std::string& sCommand, const std::string& sWhat) const {
-  const std::string sLog = m_Dir.Path() + "/commands.log";
-  if (std::system((m_sRunAs + sCommand + " >>" + sLog + " 2>&1").c_str()) != 0) {
-    const std::string sText = ReadFile(sLog);
-    throw std::runtime_error(sWhat + " failed:\n" + sText);
-  }
 }
 
 CPgTestServer& CPgTestServer::Shared() {

@@ -1,12 +1,16 @@
 #pragma once
-// A throwaway PostgreSQL 15 server for tests: initdb in a temporary folder, started with
-// pg_ctl on 127.0.0.1 at a free port, password login for one user, stopped and removed with
-// the object. Run as root, the server runs as the unprivileged user "postgres" (runuser).
-// Binaries from /usr/lib/postgresql/15/bin, or the folder named by VELQOR_PG_BIN.
+// A throwaway PostgreSQL 15 server for tests: a cluster as initdb makes it, copied into a
+// temporary folder, started with pg_ctl on 127.0.0.1 at a free port, password login for one
+// user, stopped and removed with the object. The cluster is made once per build and
+// binaries (kept below the build folder) and copied for each server. Run as root, the server
+// runs as the unprivileged user "postgres" (runuser). Binaries from
+// /usr/lib/postgresql/15/bin, or the folder named by VELQOR_PG_BIN.
 
 #include <string>
 
 #include "tests/support/TempDir.h"
+
+struct passwd;
 
 class CPgTestServer {
 public:
@@ -32,11 +36,15 @@ public:
   std::string OdbcDataSourceLines(const std::string& sDatabase) const;
 
 private:
-  void Run(const std::string& sCommand, const std::string& sWhat) const;
+  // The folder (with data/ and password) of the cluster made once for these binaries.
+  std::string PreparedCluster() const;
+  // Makes a file or folder the server user's, when the server runs as another user.
+  void GiveToServerUser(const std::string& sPath) const;
 
   CTempDir m_Dir;
   std::string m_sBin;
-  std::string m_sRunAs;  // "runuser -u postgres -- " when root, else empty
+  std::string m_sRunAs;                   // "runuser -u postgres -- " when root, else empty
+  const passwd* m_pServerUser = nullptr;  // the user "postgres" when root, else none
   std::string m_sUser = "velqor";
   std::string m_sPassword;
   int m_iPort = 0;
