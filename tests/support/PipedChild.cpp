@@ -15,8 +15,12 @@
 
 TRunResult RunPiped(const std::function<int()>& fnBody, const std::string& sInput, bool bNoInput,
                     int iTimeLimitSeconds) {
+  // Every end closes on exec: a child that another thread starts at the same moment must not
+  // take this child's ends along, or the end of its input never comes while that child runs.
+  // dup2 hands the child its own three without the flag.
   int aIn[2], aOut[2], aErr[2], aResult[2];
-  if (pipe(aIn) != 0 || pipe(aOut) != 0 || pipe(aErr) != 0 || pipe2(aResult, O_CLOEXEC) != 0)
+  if (pipe2(aIn, O_CLOEXEC) != 0 || pipe2(aOut, O_CLOEXEC) != 0 || pipe2(aErr, O_CLOEXEC) != 0 ||
+      pipe2(aResult, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   std::fflush(nullptr);
   const pid_t iPid = fork();
