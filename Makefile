@@ -1,7 +1,7 @@
 # The two commands of the README, and the steps they are made of.
 #   make demo   installs what is missing, builds Release, runs the console's holiday check
 #               against a fresh embedded demo database and shows what it generated
-#   make test   installs what is missing, builds Debug with sanitizers, runs every test
+#   make test   installs what is missing, builds Debug (-O1) with sanitizers, runs every test
 #   make quick  the same build, runs every test but those labelled slow
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 180
@@ -11,9 +11,14 @@ PREFIX ?= /usr/local
 # GUI=OFF builds the console, its tools and the libraries without Qt: no windows, no Qt programs,
 # no tests that need them (what a server wants; make test GUI=OFF builds and runs less).
 GUI ?= ON
+# Where the tests make their temporary folders: a memory file system when one has room (creating,
+# syncing and removing thousands of small files and databases costs next to nothing there),
+# else TMPDIR or /tmp. make test TEST_TMPDIR=/some/disk tries them on a disk.
+TEST_TMPDIR ?= $(or $(shell df -k --output=avail /dev/shm 2>/dev/null | \
+	awk 'NR == 2 && $$1 > 1048576 { print "/dev/shm" }'),$(TMPDIR),/tmp)
 # ctest in the test build, with leak checks and stack traces of undefined behaviour.
-CTEST = cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	ctest --output-on-failure -j $(JOBS)
+CTEST = cd build-test && TMPDIR=$(TEST_TMPDIR) ASAN_OPTIONS=detect_leaks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 # Debian's own compiler and linker flags for packages, with every hardening feature.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
