@@ -37,6 +37,11 @@ void GiveCreatedToDirectoryOwner(int iFd, const std::string& sName);
 // Writes all of sData (again after EINTR or a short write). false and errno on failure.
 bool WriteAll(int iFd, std::string_view sData);
 
+// The scheduling state of process iPid as the kernel gives it in /proc/<pid>/stat: 'R' running
+// or waiting for the CPU, 'S' asleep, 'D' waiting for its disk, 'T' stopped, ... ; 0 when it
+// cannot be read (the process is gone).
+char ProcessState(int iPid);
+
 // Runs fnAttempt as the policy says: up to iAttempts times, fnOnFailure after each failure and
 // the wait between two (none after the last). fnAttempt returns true on success; on failure
 // errno says why, and setting bStop ends the attempts at once, without fnOnFailure (a state that

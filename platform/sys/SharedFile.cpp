@@ -79,17 +79,21 @@ pid_t FlockHolder(uint64_t iDev, uint64_t iIno) {
 bool HolderAtWork(uint64_t iDev, uint64_t iIno) {
   const pid_t pid = FlockHolder(iDev, iIno);
   if (pid <= 0 || pid == ::getpid()) return false;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string sStat;
-  std::getline(stat, sStat);
-  // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses, the last ')' ends it
-  const size_t iClose = sStat.rfind(')');
-  if (iClose == std::string::npos || iClose + 2 >= sStat.size()) return false;
-  const char cState = sStat[iClose + 2];
+  const char cState = ProcessState(pid);
   return cState == 'R' || cState == 'D';
 }
 
 }  // namespace
+
+char ProcessState(int iPid) {
+  std::ifstream stat("/proc/" + std::to_string(iPid) + "/stat");
+  std::string sStat;
+  std::getline(stat, sStat);
+  // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses, the last ')' ends it
+  const size_t iClose = sStat.rfind(')');
+  if (iClose == std::string::npos || iClose + 2 >= sStat.size()) return 0;
+  return sStat[iClose + 2];
+}
 
 int TSharedFile::TryLock(bool* pbForeignLink) {
   // A descriptor inherited through fork shares its lock with the parent's: a turn of the child

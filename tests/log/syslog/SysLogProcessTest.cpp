@@ -22,6 +22,7 @@
 
 #include "common/Globals.h"
 #include "log/SysLog.h"
+#include "platform/sys/FileAccess.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/OsError.h"
 #include "platform/text/Text.h"
@@ -132,17 +133,11 @@ int RunHolder(char** argv) {
   return 0;
 }
 
-// Waits until the process is in cState ("S": asleep) as /proc/<pid>/stat says;
-// false when it was not within 10 s.
+// Waits until the process is in cState ("S": asleep) as the kernel says; false when it was not
+// within 10 s.
 bool WaitForState(pid_t pid, char cState) {
   for (int i = 0; i < 10000; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string sStat;
-    std::getline(stat, sStat);
-    // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses
-    const size_t iClose = sStat.rfind(')');
-    if (iClose != std::string::npos && iClose + 2 < sStat.size() && sStat[iClose + 2] == cState)
-      return true;
+    if (ProcessState(pid) == cState) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
