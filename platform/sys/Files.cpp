@@ -15,7 +15,6 @@
 #include <ctime>
 
 #include <climits>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -51,27 +50,27 @@ public:
     const int iFd = ::mkostemp(buf.data(), O_CLOEXEC);
     if (iFd >= 0) {
       m_sName = buf.data();
-      m_Fd = std::make_unique<CFd>(iFd);
+      m_Fd = CFd(iFd);
+      m_bCreated = true;
       // Held until the file is closed: a temporary file nobody holds was left by a writer
       // that died, and RemoveStaleTempFiles may take it away.
       ::flock(iFd, LOCK_EX);
     }
   }
   ~CTempFile() {
-    if (m_Fd) {
-      m_Fd->Reset();
-      if (!m_bKept) ::unlink(m_sName.c_str());
-    }
+    m_Fd.Reset();
+    if (m_bCreated && !m_bKept) ::unlink(m_sName.c_str());
   }
-  bool Valid() const { return m_Fd != nullptr; }
-  int Fd() const { return m_Fd->Get(); }
+  bool Valid() const { return m_bCreated; }
+  int Fd() const { return m_Fd.Get(); }
   const std::string& Name() const { return m_sName; }
-  bool Close() { return m_Fd->Reset(); }
+  bool Close() { return m_Fd.Reset(); }
   void Keep() { m_bKept = true; }
 
 private:
   std::string m_sName;
-  std::unique_ptr<CFd> m_Fd;
+  CFd m_Fd;
+  bool m_bCreated = false;
   bool m_bKept = false;
 };
 
