@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/check-globals on a copy of the library's headers and of the reset's list, with
-# declarations planted at the end of a header: a global or seam must fail the check, named by
+# declarations planted at the end of headers: each global or seam must fail the check, named by
 # its file and line, and pass once it has a row; a constant or a member function must pass as
 # it is; a row that names nothing must fail.
 # Usage: CheckGlobalsTest.sh <repository root>
@@ -22,13 +22,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Appends text to a header of the copy (kept as it was, for restore); REPLY is the line of
-# the text's first line that holds the word given.
+# Appends text to a header of the copy; REPLY is the line of the text's first line that holds
+# the word given.
 plant() {
   local header=$repo/$1
-  cp "$header" "$work/header.orig"
-  cp "$repo/$list" "$work/list.orig"
-  planted_header=$header
   local begin
   begin=$(wc -l <"$header")
   printf '%b\n' "$2" >>"$header"
@@ -36,22 +33,18 @@ plant() {
     'FNR > from && index($0, word) { print FNR; exit }' "$header")
 }
 
-# Puts the header and the list of the copy back as they were before plant.
-restore() {
-  cp "$work/header.orig" "$planted_header"
-  cp "$work/list.orig" "$repo/$list"
-}
-
 run() { "$check" "$repo" 2>&1; }
 
 out=$(run) || fail "the unchanged copy: $out"
 
+# Everything is planted at once and the check run once: it must name each global or seam at
+# its line and nothing else, and pass once each has its row.
 # header | declaration (\n between lines) | the name the check must give | a word of the line it
 # must name, where that is not the one with the name (the first line of a declaration)
 caught=(
   "common/Globals.h|extern int g_iPlanted;  // a comment|g_iPlanted"
   "log/SysLog.h|extern std::function<void(int iCode)>\n    g_pfnPlanted;|g_pfnPlanted|extern"
-  "forms/Dialog.h|extern bool (*g_pfnPlanted)(int iKey);|g_pfnPlanted"
+  "forms/Dialog.h|extern bool (*g_pfnPlantedKey)(int iKey);|g_pfnPlantedKey"
   "db/DbSeams.h|extern const std::string* g_psPlanted;|g_psPlanted"
   "config/Settings.h|inline std::string g_sPlanted = \"a // b\";|g_sPlanted"
   "calendar/Holidays.h|class TPlanted {\n public:\n  static std::vector<int> s_aiPlanted;\n};|s_aiPlanted"
@@ -59,34 +52,44 @@ caught=(
   "log/MessageBox.h|bool GSetPlanted(int iValue);|GSetPlanted"
   "platform/text/Text.h|TPlantedSettings& PlantedSettings();|PlantedSettings"
 )
-for c in "${caught[@]}"; do
-  IFS='|' read -r header text name marker <<<"$c"
-  plant "$header" "$text" "${marker:-$name}"
-  if out=$(run); then
-    fail "$name planted in $header passed the check"
-  else
-    [[ $out == *"$header:$REPLY: "*"$name"* ]] ||
-      fail "$name planted in $header:$REPLY was not named there: $out"
-    printf 'LIBRARY_STATE(%s, )\n' "$name" >>"$repo/$list"
-    out=$(run) || fail "$name with its row still failed: $out"
-  fi
-  restore
-done
-
+# No state: planted beside them, named by nothing.
 passed=(
   "common/Globals.h|extern const int PLANTED_LIMIT;"
   "common/Globals.h|inline constexpr const char* PLANTED_NAME = \"x\";"
-  "calendar/Holidays.h|class TPlanted {\n public:\n  static constexpr int MAX = 2 * 3;\n  static int Count(int i);\n  void SetPlanted(int i);\n};"
+  "calendar/Holidays.h|class TPlantedToo {\n public:\n  static constexpr int MAX = 2 * 3;\n  static int Count(int i);\n  void SetPlanted(int i);\n};"
   "platform/text/Text.h|inline int PlantedTwice(int i) { return 2 * i; }"
   "platform/text/Text.h|const std::string& PlantedName();"
 )
+cp "$repo/$list" "$work/list.orig"
+expected=()
+for c in "${caught[@]}"; do
+  IFS='|' read -r header text name marker <<<"$c"
+  plant "$header" "$text" "${marker:-$name}"
+  expected+=("$header:$REPLY: |$name")
+done
 for c in "${passed[@]}"; do
   IFS='|' read -r header text <<<"$c"
   plant "$header" "$text" ""
-  out=$(run) || fail "no state planted in $header failed the check: $out"
-  restore
 done
+if out=$(run); then
+  fail "the planted globals and seams passed the check"
+else
+  for e in "${expected[@]}"; do
+    IFS='|' read -r where name <<<"$e"
+    report=$(grep -F "$where" <<<"$out" || true)
+    [[ $report == *"$name"* ]] || fail "$name planted at $where was not named there"
+  done
+  reports=$(grep -c 'is missing from the tests' <<<"$out" || true)
+  ((reports == ${#caught[@]})) ||
+    fail "${#caught[@]} globals and seams planted, $reports reported (no state reported?): $out"
+fi
+for c in "${caught[@]}"; do
+  IFS='|' read -r header text name marker <<<"$c"
+  printf 'LIBRARY_STATE(%s, )\n' "$name" >>"$repo/$list"
+done
+out=$(run) || fail "the planted globals and seams with their rows still failed: $out"
 
+cp "$work/list.orig" "$repo/$list"
 line=$(($(wc -l <"$repo/$list") + 1))
 echo "LIBRARY_STATE(g_iGone, g_iGone = 0)" >>"$repo/$list"
 if out=$(run); then
