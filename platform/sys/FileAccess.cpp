@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <climits>
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 // As the kernel's limit on links followed while resolving one name.
@@ -140,6 +143,16 @@ bool WriteAll(int iFd, std::string_view sData) {
     sData.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+char ProcessState(int iPid) {
+  std::ifstream stat("/proc/" + std::to_string(iPid) + "/stat");
+  std::string sStat;
+  std::getline(stat, sStat);
+  // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses, the last ')' ends it
+  const size_t iClose = sStat.rfind(')');
+  if (iClose == std::string::npos || iClose + 2 >= sStat.size()) return 0;
+  return sStat[iClose + 2];
 }
 
 bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bStop)>& fnAttempt,

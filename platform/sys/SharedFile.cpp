@@ -85,16 +85,6 @@ bool HolderAtWork(uint64_t iDev, uint64_t iIno) {
 
 }  // namespace
 
-char ProcessState(int iPid) {
-  std::ifstream stat("/proc/" + std::to_string(iPid) + "/stat");
-  std::string sStat;
-  std::getline(stat, sStat);
-  // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses, the last ')' ends it
-  const size_t iClose = sStat.rfind(')');
-  if (iClose == std::string::npos || iClose + 2 >= sStat.size()) return 0;
-  return sStat[iClose + 2];
-}
-
 int TSharedFile::TryLock(bool* pbForeignLink) {
   // A descriptor inherited through fork shares its lock with the parent's: a turn of the child
   // would not keep the parent out. The child opens its own.
