@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -119,8 +120,10 @@ bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbFor
   if (m_bLocked) return true;
   bool bForeignLink = false;
   // A lock is only busy, not held, while it moves on - every turn of another writer appends to
-  // the file, or replaces it when it rotates - or while its holder is at work on its turn.
-  TFileStamp lastSeen = StampOf(m_sName);
+  // the file, or replaces it when it rotates - or while its holder is at work on its turn. The
+  // first look is taken when an attempt first finds the lock taken, not before the first
+  // attempt: nearly every turn gets the lock at once and then costs no look at the name.
+  std::optional<TFileStamp> lastSeen;
   const bool bLocked = RunAttempts(
       policy,
       [&](bool& bStop) {
@@ -132,7 +135,7 @@ bool TSharedFile::Lock(const TRetryPolicy& policy, int* piLastError, bool* pbFor
       piLastError,
       [&] {
         const TFileStamp seen = StampOf(m_sName);
-        const bool bChanged = seen != lastSeen;
+        const bool bChanged = lastSeen && seen != *lastSeen;
         lastSeen = seen;
         return bChanged || (m_Fd.Valid() && HolderAtWork(m_iDev, m_iIno));
       });
