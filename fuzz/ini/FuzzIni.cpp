@@ -3,10 +3,10 @@
 // other key reads as before. A file the reader refuses (UTF-16) is never written: the write
 // raises EInOutError and the bytes on disk stay as they were.
 
+#include "fuzz/support/ScratchDir.h"
 #include "platform/errors/Errors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Files.h"
-#include "platform/sys/Host.h"
 #include "platform/text/Text.h"
 
 #include <cstdint>
@@ -19,19 +19,8 @@
 namespace {
 
 const std::string& FuzzFile() {
-  static const std::string sFile = [] {
-    std::string sDir = GetEnvironmentVariable("TMPDIR", "/tmp") + "/velqor-fuzz-ini-" +
-                       std::to_string(GetProcessId());
-    ForceDirectories(sDir);
-    // the folder goes when the run ends normally (time or run limit)
-    static std::string s_sDir = sDir;
-    std::atexit([] {
-      for (const auto& sName : FindFiles(s_sDir + "/*")) DeleteFile(s_sDir + "/" + sName);
-      std::remove(s_sDir.c_str());
-    });
-    return sDir + "/fuzz.ini";
-  }();
-  return sFile;
+  static const std::string s_sFile = FuzzScratchDir("velqor-fuzz-ini") + "/fuzz.ini";
+  return s_sFile;
 }
 
 using TValues = std::map<std::pair<std::string, std::string>, std::string>;

@@ -3,28 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/Globals.h"
 #include "common/Translation.h"
+#include "fuzz/support/ScratchDir.h"
 #include "log/TranslationLoad.h"
 
-namespace {
-
-std::string MakeStartDir() {
-  std::string sTemplate =
-      (std::filesystem::temp_directory_path() / "velqor-fuzz-lang-XXXXXX").string();
-  if (mkdtemp(sTemplate.data()) == nullptr) std::abort();
-  return sTemplate;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  static const std::string sDir = MakeStartDir();
+  const std::string& sDir = FuzzScratchDir("velqor-fuzz-lang");
   if (nSize == 0) return 0;
   g_sStartDir = sDir;
   const int iLanguage = (pData[0] & 0x0F) - 1;
