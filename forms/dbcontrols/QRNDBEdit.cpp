@@ -1,6 +1,7 @@
 #include "forms/dbcontrols/QRNDBEdit.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "forms/CharRefusal.h"
 #include "forms/QtText.h"
@@ -20,8 +21,19 @@ void TQRNDBEdit::Change() { CheckRequired(*this, text()); }
 
 void TQRNDBEdit::DataChange() {
   const TField* pField = m_DataLink.Field();
-  if (pField && pField->DataType() == ftString && pField->Size() > 0) setMaxLength(pField->Size());
-  setText(pField ? GToQString(pField->AsString()) : QString());
+  const QString sValue = pField ? GToQString(pField->AsString()) : QString();
+  // Typing stops at the column's width. A stored value may be longer (a database that does not
+  // enforce the width, an import): it is shown whole, never cut, or a save would lose its end.
+  // (Set only when it changes: QLineEdit sets its text anew with it, which moves the caret.)
+  if (pField && pField->DataType() == ftString && pField->Size() > 0) {
+    const int iMaxLength = std::max(pField->Size(), static_cast<int>(sValue.size()));
+    if (maxLength() != iMaxLength) setMaxLength(iMaxLength);
+  }
+  if (sValue != text()) {
+    setText(sValue);
+    // from its start, as the list shows it; the caret of an unchanged text stays where it is
+    setCursorPosition(0);
+  }
   // An unchanged text runs no change handling, and an empty mandatory field must show at once.
   Change();
 }

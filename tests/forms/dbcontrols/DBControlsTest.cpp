@@ -192,6 +192,33 @@ TEST_F(CDBControlsTest, EditAndMemoWriteTheirTextAndFollowTheRecord) {
   EXPECT_EQ(Field("BEZ"), "Hamburg\r\nStadt");
 }
 
+// BEZ is 60 wide; a database that does not enforce the width may hold more. The edit shows such a
+// value whole and from its start, and typing in it keeps every character; a value that fits the
+// column still stops the typing at the column's width.
+TEST_F(CDBControlsTest, AValueLongerThanItsColumnIsShownWholeAndKeptWhole) {
+  const std::string sLong =
+      "Region mit einem Namen, der breiter ist als die Spalte BEZ der Tabelle";
+  ASSERT_GT(sLong.size(), 60u);
+  m_Table.Edit();
+  m_Table.FieldByName("BEZ").SetAsString(sLong);
+  m_Table.Post();
+  EXPECT_EQ(GFromQString(m_pEdit->text()), sLong);
+  EXPECT_EQ(m_pEdit->cursorPosition(), 0);
+  m_pEdit->setFocus();
+  QTest::keyClick(m_pEdit, Qt::Key_Home);
+  QTest::keyClick(m_pEdit, Qt::Key_Delete);
+  QTest::keyClicks(m_pEdit, "R");
+  Leave(*m_pEdit);
+  EXPECT_EQ(Field("BEZ"), sLong);
+
+  m_Table.Next();
+  m_pEdit->setFocus();
+  m_pEdit->selectAll();
+  QTest::keyClicks(m_pEdit, QString(70, 'x'));
+  Leave(*m_pEdit);
+  EXPECT_EQ(Field("BEZ"), std::string(60, 'x'));
+}
+
 // Characters outside Windows-1252 would be stored as "?": typed ones are refused one by one,
 // a paste that holds any is refused whole, and the field says which characters it refused.
 TEST_F(CDBControlsTest, CharactersThatCannotBeStoredAreRefusedAndNamed) {
