@@ -32,6 +32,7 @@ bool GReadLanguageFile(const std::string& sFileName, int iLanguage, bool bMerge)
 // left in place) and the catalogue reloaded for g_iSprache (GLoadCatalogue). sGerman is the
 // catalogue's key, the core of a text (GSplitTranslationText). A missing user file is created
 // after asking the user (languages from g_slLanguages, else asked for). Returns 1 on success,
-// 0 after a reported failure (or when the user declines to create the file).
+// 0 after a reported failure (or when the user declines to create the file); a wording with a
+// ";" or a line break, which the file cannot hold, is such a failure and changes no file.
 int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGerman,
                         const std::string& sTranslation, int iLanguage);

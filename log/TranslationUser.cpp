@@ -88,6 +88,16 @@ std::string ReplaceField(const std::string& sKey, const std::string& sRest, int 
 
 int GSetUserTranslation(const std::string& sMainFileName, const std::string& sGerman,
                         const std::string& sTranslation, int iLanguage) {
+  // The file keeps one text per line and separates the languages by ";": a wording holding
+  // either would move the other languages' wordings to wrong fields or start an entry of its
+  // own, so it is refused before anything is touched.
+  if (sTranslation.find_first_of(";\r\n") != std::string::npos) {
+    GMessageBox(GTranslate("Eine Beschriftung darf kein Semikolon und keinen Zeilenumbruch "
+                           "enthalten.") +
+                    " " + GTranslate("Sie wurde nicht gespeichert."),
+                0x40);
+    return 0;
+  }
   const TNames names = NamesOf(sMainFileName);
   if (iLanguage < 0) iLanguage = 0;
   const std::string sUser = InStartDir(names.sUser);

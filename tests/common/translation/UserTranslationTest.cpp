@@ -46,6 +46,25 @@ TEST_F(CTranslationFileTest, ReplacesTheFieldOfTheLanguage) {
   EXPECT_TRUE(m_Shown.aShown.empty());
 }
 
+// A ";" would move the other languages' wordings one field on, a line break would start an
+// entry of its own (here one that rewords "Nein").
+TEST_F(CTranslationFileTest, AWordingTheFileCannotHoldIsRefusedAndChangesNothing) {
+  for (const char* pszWording : {"Ja;Jawohl", "Ja\r\nNein;Doch", "Ja\n", "Ja\rNein"}) {
+    SCOPED_TRACE(pszWording);
+    WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
+    WriteFile("Qalmouser.txt", USER_FILE_TEXT);
+    m_Shown.aShown.clear();
+    EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Ja", pszWording, 0), 0);
+    EXPECT_EQ(GSetUserTranslation("Qalmo.txt", "Neu", pszWording, 1), 0);
+    EXPECT_EQ(ReadFile("Qalmouser.txt"), USER_FILE_TEXT);
+    ASSERT_EQ(m_Shown.aShown.size(), 2u);
+    EXPECT_TRUE(m_Shown.aShown[0].sText.ends_with(
+        "Eine Beschriftung darf kein Semikolon und keinen Zeilenumbruch enthalten. Sie wurde "
+        "nicht gespeichert."))
+        << m_Shown.aShown[0].sText;
+  }
+}
+
 TEST_F(CTranslationFileTest, NewTextIsAppendedForEveryLanguageAndTheCatalogueReloaded) {
   WriteFile("Qalmo.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\nJa;Ja;Yes\r\n");
   WriteFile("Qalmouser.txt", "SPRACHE;Deutsch\r\nSPRACHE;Englisch\r\n");
