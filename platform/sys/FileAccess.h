@@ -49,6 +49,7 @@ char ProcessState(int iPid);
 // holds the errno of the last, else 0.
 // fnOnlyBusy, when given, is asked after an attempt that found the lock taken (EWOULDBLOCK):
 // true when the lock is only busy (other holders got on with the file since it was last asked -
-// the first ask can only look - or the holder is at work). Such an attempt is no failure, as the policy's iBusyAttempts says.
+// the first ask can only look - or the holder is at work). Such an attempt is no failure, as the
+// policy's iBusyAttempts says.
 bool RunAttempts(const TRetryPolicy& policy, const std::function<bool(bool& bStop)>& fnAttempt,
                  int* piLastError, const std::function<bool()>& fnOnlyBusy = {});
