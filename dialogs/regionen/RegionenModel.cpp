@@ -2,6 +2,7 @@
 
 #include "calendar/HolidayCalendar.h"
 #include "common/Globals.h"
+#include "common/Translation.h"
 #include "config/ConfigTable.h"
 #include "db/DeltaHandler.h"
 #include "db/SharedTable.h"
@@ -80,9 +81,9 @@ TRegionenModel::TRegionenModel() {
 }
 
 std::string TRegionenModel::FieldCaption(const std::string& sField) {
-  if (sField == "BUNDESLAND") return Cp("Kürzel");
-  if (sField == "BEZ") return Cp("Bezeichnung");
-  if (sField == "KALENDER") return Cp("Kalender gewünscht");
+  if (sField == "BUNDESLAND") return GTranslate(Cp("Kürzel"));
+  if (sField == "BEZ") return GTranslate(Cp("Bezeichnung"));
+  if (sField == "KALENDER") return GTranslate(Cp("Kalender gewünscht"));
   return sField;
 }
 

@@ -98,7 +98,8 @@ public:
   // there is none. Raises what the configuration table raises.
   void RememberRegion();
 
-  // The German name of a field as the user knows it from the window.
+  // The name of a field as the user knows it from the window: its label's text, in the site's
+  // own wording when the label was renamed.
   static std::string FieldCaption(const std::string& sField);
 
 private:

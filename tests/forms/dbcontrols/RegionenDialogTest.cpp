@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/Globals.h"
+#include "common/Translation.h"
 #include "config/ConfigTable.h"
 #include "db/DataModules.h"
 #include "db/DeltaHandler.h"
@@ -325,6 +326,23 @@ TEST_F(CRegionenDialogTest, ACodeOfBlanksIsRefusedByTheWindowNamingTheField) {
   EXPECT_NE(m_Messages.Texts()[0].find(Cp1252("„Kürzel“")), std::string::npos);
   EXPECT_TRUE(dialog.CodeEdit().hasFocus());
   EXPECT_TRUE(dialog.Regions().Modified() || dialog.Regions().State() == dsEdit);
+}
+
+// A site that renamed the label finds the field under the label's new wording in the message.
+TEST_F(CRegionenDialogTest, AnEmptyFieldIsNamedAsItsRenamedLabelReads) {
+  g_slTranslation.Add(Cp1252("Kürzel=Regionscode"));
+  TRegionenDialog dialog;
+  dialog.LoadRegions();
+  ShowActive(dialog);
+  ASSERT_TRUE(dialog.SelectRegion("HH"));
+  TypeInto(dialog.CodeEdit(), " ");
+  dialog.NameEdit().setFocus();
+  QTest::mouseClick(&dialog.SaveButton(), Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(m_Messages.Texts().size(), 1u);
+  EXPECT_NE(m_Messages.Texts()[0].find(Cp1252("Das Pflichtfeld „Regionscode“ ist leer")),
+            std::string::npos)
+      << ToUtf8(m_Messages.Texts()[0]);
 }
 
 TEST_F(CRegionenDialogTest, ADatabaseErrorLeadsWithAGermanSentenceAndTheDriverTextAsDetail) {
