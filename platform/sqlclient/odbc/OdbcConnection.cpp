@@ -140,6 +140,7 @@ void TOdbcConnection::Close() {
   // Disconnecting with an open transaction fails with 25000 on most drivers; roll it back.
   if (m_bInTransaction) SQLEndTran(SQL_HANDLE_DBC, m_Dbc.Get(), SQL_ROLLBACK);
   m_bInTransaction = false;
+  m_SpareStatement.Reset();
   SQLDisconnect(m_Dbc.Get());
   m_bConnected = false;
 }
@@ -163,10 +164,20 @@ void TOdbcConnection::Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
 
 TOdbcHandle TOdbcConnection::NewStatement() {
   SQLHDBC hDbc = Dbc();
+  if (m_SpareStatement.Get() != nullptr) return std::move(m_SpareStatement);
   SQLHANDLE hStmt = SQL_NULL_HANDLE;
   const SQLRETURN iRc = SQLAllocHandle(SQL_HANDLE_STMT, hDbc, &hStmt);
   if (!SQL_SUCCEEDED(iRc)) Fail(SQL_HANDLE_DBC, hDbc, iRc, "allocation of a statement");
   return TOdbcHandle(SQL_HANDLE_STMT, hStmt);
+}
+
+void TOdbcConnection::KeepSpare(TOdbcHandle stmt) {
+  // A handle that cannot be closed and cleared of its parameters is freed instead.
+  if (!m_bConnected || m_SpareStatement.Get() != nullptr ||
+      !SQL_SUCCEEDED(SQLFreeStmt(stmt.Get(), SQL_CLOSE)) ||
+      !SQL_SUCCEEDED(SQLFreeStmt(stmt.Get(), SQL_RESET_PARAMS)))
+    return;
+  m_SpareStatement = std::move(stmt);
 }
 
 std::unique_ptr<ISqlResult> TOdbcConnection::Open(const std::string& sSql) {
@@ -184,7 +195,13 @@ std::unique_ptr<ISqlResult> TOdbcConnection::Open(const std::string& sSql) {
 
 int64_t TOdbcConnection::Execute(const std::string& sSql, const std::vector<TSqlParam>& aParams) {
   TOdbcHandle stmt = NewStatement();
-  SQLHSTMT hStmt = stmt.Get();
+  const int64_t iRows = ExecuteOn(stmt.Get(), sSql, aParams);
+  KeepSpare(std::move(stmt));  // a failed statement's handle is freed with its diagnostics
+  return iRows;
+}
+
+int64_t TOdbcConnection::ExecuteOn(SQLHSTMT hStmt, const std::string& sSql,
+                                   const std::vector<TSqlParam>& aParams) {
   SQLRETURN iRc;
   if (aParams.empty()) {
     std::u16string sWide = Wide(sSql);

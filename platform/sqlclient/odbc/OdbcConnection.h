@@ -45,7 +45,12 @@ public:
 
 private:
   SQLHDBC Dbc() const;  // EDatabaseError when closed
+  // A statement handle: the spare one a finished statement left, or a new one.
   TOdbcHandle NewStatement();
+  // Keeps a finished statement's handle for the next one: allocating a handle costs some
+  // drivers (psqlODBC) more than running a short statement.
+  void KeepSpare(TOdbcHandle stmt);
+  int64_t ExecuteOn(SQLHSTMT hStmt, const std::string& sSql, const std::vector<TSqlParam>& aParams);
   // Raises the error of a failed call; notes a lost connection first.
   [[noreturn]] void Fail(SQLSMALLINT iHandleType, SQLHANDLE h, SQLRETURN iRc,
                          const std::string& sWhat);
@@ -54,6 +59,7 @@ private:
 
   TOdbcHandle m_Env;
   TOdbcHandle m_Dbc;
+  TOdbcHandle m_SpareStatement;  // freed before the connection is closed
   bool m_bConnected = false;
   bool m_bInTransaction = false;
   std::string m_sDbmsName;
