@@ -3,20 +3,48 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#include "tests/support/ChildProcess.h"
+
+extern char** environ;
 
 namespace {
 
+// The fault variables of an earlier run never reach the next one unless it names them.
+bool IsFaultVariable(const char* pszEntry) {
+  for (const char* pszName : {"VELQOR_FAIL_AT_STEP=", "VELQOR_SQL_FAIL_AFTER="})
+    if (std::strncmp(pszEntry, pszName, std::strlen(pszName)) == 0) return true;
+  return false;
+}
+
+// This process's environment without the fault variables, with env's entries set over it.
+std::vector<std::string> ChildEnvironment(const TEnvironment& env) {
+  std::vector<std::string> aEntries;
+  for (char** pp = environ; *pp != nullptr; ++pp) {
+    if (IsFaultVariable(*pp)) continue;
+    bool bReplaced = false;
+    for (const auto& [sName, sValue] : env)
+      bReplaced = bReplaced || std::strncmp(*pp, (sName + "=").c_str(), sName.size() + 1) == 0;
+    if (!bReplaced) aEntries.push_back(*pp);
+  }
+  for (const auto& [sName, sValue] : env) aEntries.push_back(sName + "=" + sValue);
+  return aEntries;
+}
+
+std::vector<std::string> Argv(const std::string& sProgram, const std::vector<std::string>& aArgs) {
+  std::vector<std::string> aArgv = {sProgram};
+  aArgv.insert(aArgv.end(), aArgs.begin(), aArgs.end());
+  return aArgv;
+}
+
+// In a forked child: what RunProgram's spawn does, after the child's own preparations.
 [[noreturn]] void ExecProgram(const std::string& sProgram, const std::vector<std::string>& aArgs,
                               const std::string& sDir, const TEnvironment& env) {
   if (chdir(sDir.c_str()) != 0) _exit(126);
-  unsetenv("VELQOR_FAIL_AT_STEP");
-  unsetenv("VELQOR_SQL_FAIL_AFTER");
-  for (const auto& [sName, sValue] : env) setenv(sName.c_str(), sValue.c_str(), 1);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(sProgram.c_str()));
-  for (const std::string& s : aArgs) argv.push_back(const_cast<char*>(s.c_str()));
-  argv.push_back(nullptr);
-  execv(sProgram.c_str(), argv.data());
+  const std::vector<std::string> aArgv = Argv(sProgram, aArgs);
+  const std::vector<std::string> aEnvironment = ChildEnvironment(env);
+  execve(sProgram.c_str(), CStringArray(aArgv).data(), CStringArray(aEnvironment).data());
   _exit(127);
 }
 
@@ -29,8 +57,8 @@ std::string BinPath(const std::string& sProgram) {
 TRunResult RunProgram(const std::string& sProgram, const std::vector<std::string>& aArgs,
                       const std::string& sDir, const std::string& sInput, const TEnvironment& env,
                       bool bNoInput, int iTimeLimitSeconds) {
-  return RunPiped([&]() -> int { ExecProgram(sProgram, aArgs, sDir, env); }, sInput, bNoInput,
-                  iTimeLimitSeconds);
+  return RunPipedProgram(Argv(sProgram, aArgs), sDir, ChildEnvironment(env), sInput, bNoInput,
+                         iTimeLimitSeconds);
 }
 
 TRunResult RunProgramWith(const std::function<void()>& fnInChild, const std::string& sProgram,

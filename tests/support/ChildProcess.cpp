@@ -21,9 +21,7 @@ int g_fdChildResult = -1;
 pid_t SpawnSelf(const std::vector<std::string>& vsArgs, int iStdin, int iStdout) {
   std::vector<std::string> vsAll = {"/proc/self/exe"};
   vsAll.insert(vsAll.end(), vsArgs.begin(), vsArgs.end());
-  std::vector<char*> vpArgs;
-  for (std::string& s : vsAll) vpArgs.push_back(s.data());
-  vpArgs.push_back(nullptr);
+  std::vector<char*> vpArgs = CStringArray(vsAll);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (iStdin >= 0) posix_spawn_file_actions_adddup2(&actions, iStdin, 0);
@@ -33,6 +31,13 @@ pid_t SpawnSelf(const std::vector<std::string>& vsArgs, int iStdin, int iStdout)
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(iErr, 0) << "cannot start a copy of the test program";
   return iErr == 0 ? pid : -1;
+}
+
+std::vector<char*> CStringArray(const std::vector<std::string>& aTexts) {
+  std::vector<char*> aPointers;
+  for (const std::string& s : aTexts) aPointers.push_back(const_cast<char*>(s.c_str()));
+  aPointers.push_back(nullptr);
+  return aPointers;
 }
 
 int WaitExitCode(pid_t pid, int iTimeLimitSeconds) {

@@ -14,6 +14,10 @@
 // standard input and output. Returns the process id; the test fails when it cannot start.
 pid_t SpawnSelf(const std::vector<std::string>& vsArgs, int iStdin = -1, int iStdout = -1);
 
+// The argv or envp of exec and spawn: pointers to the texts, ended by a null pointer. The
+// texts must outlive it.
+std::vector<char*> CStringArray(const std::vector<std::string>& aTexts);
+
 // Waits for the child: its exit status, 128 + the signal when a signal ended it, -1 when it
 // was still running at the time limit (it is killed then) or is no child.
 int WaitExitCode(pid_t pid, int iTimeLimitSeconds = 120);
