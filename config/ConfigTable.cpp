@@ -90,6 +90,40 @@ std::string GConfigRead(const std::string& sNameIn, int iBnr, bool bByBnr, TDate
   return "";
 }
 
+std::optional<std::map<std::string, std::string>> GConfigReadAll(
+    const std::vector<std::string>& aNames, TDateTime dtDate) {
+  if (dtDate == 0) dtDate = Date();
+  if (!QalmoDS) return std::nullopt;
+  if (aNames.empty()) return std::map<std::string, std::string>{};
+  // A server that ignores case and trailing blanks may return a name as it was stored.
+  auto Comparable = [](const std::string& sName) { return UpperCase(TrimRight(sName)); };
+  std::map<std::string, std::string> mapAsked;
+  std::string sList;
+  for (const std::string& sName : aNames) {
+    mapAsked.emplace(Comparable(CutName(sName)), CutName(sName));
+    sList += (sList.empty() ? "" : ", ") + GSqlTextLiteral(CutName(sName));
+  }
+  TQRNkbmMemTable& q = GQalmoDiverse();
+  std::map<std::string, std::string> mapValues;
+  try {
+    GWithSharedTable(q,
+                     "select NAME, WERT from CONFIG where NAME in (" + sList + ") and" +
+                         DatumCondition("<=", dtDate) + "order by DATUM desc",
+                     true, false, [&] {
+                       for (q.First(); !q.Eof(); q.Next()) {
+                         const auto it =
+                             mapAsked.find(Comparable(q.FieldByName("NAME").AsString()));
+                         // The newest row of a name comes first and is the one kept.
+                         if (it != mapAsked.end())
+                           mapValues.emplace(it->second, q.FieldByName("WERT").AsString());
+                       }
+                     });
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+  return mapValues;
+}
+
 TDateTime GConfigWrite(const std::string& sNameIn, const std::string& sValue, int iBnr,
                        std::ostream* pProtocol, const std::string& sLabel, TDateTime dtDate) {
   TQRNkbmMemTable history;

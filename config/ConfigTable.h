@@ -7,8 +7,11 @@
 // Both routines use the query layer (db/SqlLayer.h) on the one connection and the shared
 // memory table QalmoDS->m_qDiverse, which must not be open elsewhere meanwhile. Main thread.
 
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/datetime/DateTime.h"
 
@@ -21,6 +24,16 @@ inline constexpr size_t CONFIG_NAME_MAXLEN = 30;
 // of that fallback is shown by the query layer and ends the call with EAbort.
 std::string GConfigRead(const std::string& sName, int iBnr = 0, bool bByBnr = false,
                         TDateTime dtDate = 0);
+
+// What GConfigRead(sName, 0, false, dtDate) gives for each of aNames, read in one statement
+// instead of one per name: the values in force on dtDate (0: today) among the rows of all
+// users, keyed by the names as given (cut to CONFIG_NAME_MAXLEN); a name without rows is not
+// in the answer. The database compares the names, so a server that ignores case finds the row
+// "syss" for SYSS here as GConfigRead does. std::nullopt, with nothing shown, when the
+// statement fails (a CONFIG without DATUM, QalmoDS missing): GConfigRead then reads each name
+// as it knows how.
+std::optional<std::map<std::string, std::string>> GConfigReadAll(
+    const std::vector<std::string>& aNames, TDateTime dtDate = 0);
 
 // Writes sValue for sName and user iBnr, valid from dtDate, and returns the valid-from date
 // written, or 31.12.2099 when nothing was written (the value in force equals sValue, or the

@@ -3,12 +3,15 @@
 #include "config/SystemConfig.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
 #include "common/Globals.h"
 #include "common/Password.h"
+#include "config/ConfigKeys.h"
 #include "config/ConfigTable.h"
 #include "config/KontoArten.h"
 #include "config/SystemConfigCatalogue.h"
@@ -30,7 +33,29 @@ constexpr int STAMMLESEFILTER_MAX = 99;
 // A value as a rule gives it, before it is stored in its member.
 using TReadValue = std::variant<std::string, int, bool, double>;
 
-std::string Read(std::string_view sKey) { return GConfigRead(std::string(sKey), 0, false, 0); }
+// The texts of the stored keys as CONFIG holds them today, for all users: read in one
+// statement, or key by key with GConfigRead where that statement fails (a CONFIG without the
+// DATUM history).
+class CKeyTexts {
+public:
+  CKeyTexts() : m_Values(GConfigReadAll(StoredNames())) {}
+
+  std::string operator()(const char* pszKey) const {
+    if (!m_Values) return GConfigRead(pszKey, 0, false, 0);
+    const auto it = m_Values->find(pszKey);
+    return it == m_Values->end() ? std::string() : it->second;
+  }
+
+private:
+  static std::vector<std::string> StoredNames() {
+    std::vector<std::string> aNames;
+    for (const TConfigKeyInfo& key : GConfigKeys())
+      if (!key.bAdmin) aNames.push_back(key.sName);
+    return aNames;
+  }
+
+  std::optional<std::map<std::string, std::string>> m_Values;
+};
 
 // The next start of a daily time: today when it is still ahead, otherwise tomorrow.
 TDateTime NextStart(TDateTime dtTime) {
@@ -127,7 +152,7 @@ void ReadAdminFlag(const TCatalogueKey& key) {
 
 // STAMMLESEFILTER must name a filter of PZTERMLESEFILTER; otherwise the smallest one is taken
 // and stored. Errors here leave the value as read.
-void ReadStammLeseFilter(const TCatalogueKey& key) {
+void ReadStammLeseFilter(const TCatalogueKey& key, const CKeyTexts& Read) {
   TQRNkbmMemTable& q = GQalmoDiverse();
   try {
     Store(key, Convert(key, Read(key.pszName)));
@@ -157,7 +182,7 @@ void ReadStammLeseFilter(const TCatalogueKey& key) {
 }
 
 // Only a text that is not blank decides the settings flag; the key is read again for it.
-void ReadFingerprintSetting() {
+void ReadFingerprintSetting(const CKeyTexts& Read) {
   if (!Trim(Read("FINGERPRINTCASYS")).empty()) {
     g_Qalmo.fingerprintcasys = Read("FINGERPRINTCASYS") == "1";
   }
@@ -174,24 +199,24 @@ void WarnOfUploadImmediate() {
       0x40);
 }
 
-void AfterRead(const TCatalogueKey& key, const TReadValue& value) {
+void AfterRead(const TCatalogueKey& key, const TReadValue& value, const CKeyTexts& Read) {
   switch (key.eThen) {
     case TAfterRead::Nothing: break;
     case TAfterRead::DocumentsPath: g_Qalmo.documentspath = std::get<std::string>(value); break;
-    case TAfterRead::FingerprintSetting: ReadFingerprintSetting(); break;
+    case TAfterRead::FingerprintSetting: ReadFingerprintSetting(Read); break;
     case TAfterRead::UploadWarning:
       if (std::get<bool>(value)) WarnOfUploadImmediate();
       break;
   }
 }
 
-void ReadKey(const TCatalogueKey& key, bool bLoadFilter) {
+void ReadKey(const TCatalogueKey& key, bool bLoadFilter, const CKeyTexts& Read) {
   switch (key.eRule) {
     case TReadRule::NextStart: WorkOutNextStart(key); return;
     case TReadRule::AdminFlag: ReadAdminFlag(key); return;
     case TReadRule::LeseFilter:
       g_pTermLeseFilter = std::make_unique<CTermLeseFilter>(bLoadFilter);
-      ReadStammLeseFilter(key);
+      ReadStammLeseFilter(key, Read);
       return;
     default: break;
   }
@@ -199,7 +224,7 @@ void ReadKey(const TCatalogueKey& key, bool bLoadFilter) {
   if (key.eRule == TReadRule::TextIfSet && sText.empty()) return;
   const TReadValue value = Convert(key, sText);
   Store(key, value);
-  AfterRead(key, value);
+  AfterRead(key, value, Read);
 }
 
 void ReplaceZero(const TCatalogueKey& key) {
@@ -210,9 +235,10 @@ void ReplaceZero(const TCatalogueKey& key) {
 // Every key in catalogue order. A zero that a key replaces is replaced only once the next key
 // has been read, as the original did: a reading that ends there leaves the zero.
 void ReadCatalogue(bool bLoadFilter) {
+  const CKeyTexts texts;
   const TCatalogueKey* pZeroPending = nullptr;
   for (const TCatalogueKey& key : GCatalogueKeys()) {
-    ReadKey(key, bLoadFilter);
+    ReadKey(key, bLoadFilter, texts);
     if (pZeroPending) ReplaceZero(*pZeroPending);
     pZeroPending = key.iZeroIs != 0 ? &key : nullptr;
   }

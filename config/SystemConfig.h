@@ -6,7 +6,9 @@
 // settings flag g_Qalmo.fingerprintcasys (from FINGERPRINTCASYS); the database type text and
 // iConfDatabaseType are normalised, and g_sDbName is read on SQL Server.
 //
-// Conversion rules (the text read with GConfigRead, user 0, today):
+// The texts are what GConfigRead gives (user 0, all users' rows, today), read for every key in
+// one statement (GConfigReadAll), or key by key on a CONFIG without the DATUM history.
+// Conversion rules:
 //   T  the text unchanged                     I  the leading integer, 0 without digits
 //   F1 true exactly for "1"                    F0 false exactly for "0"
 //   D  a date and time, or a time alone ("02:00" is that time on day 0), with the process's

@@ -1,6 +1,7 @@
 // CONFIG with valid-from history: reading the value in force, writing with the questions, and
 // the forms for older databases without DATUM.
 
+#include <map>
 #include <sstream>
 
 #include "config/ConfigTable.h"
@@ -43,6 +44,32 @@ TEST_F(CConfigTableTest, ReadsTheValueInForceOnADay) {
   EXPECT_EQ(GConfigRead("X", 0, true), "b");  // only user 0
   EXPECT_EQ(GConfigRead("X", 5, false), "user5");
   EXPECT_EQ(GConfigRead("Y"), "");
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
+}
+
+// All names at once give on every day what each name read alone gives: the newest row not
+// later than the day among all users, nothing for a name without such a row.
+TEST_F(CConfigTableTest, ReadingAllNamesAtOnceGivesWhatEachReadingGives) {
+  HistoryOfX();
+  Row("X", "user5", 5, IsoDay(2025, 3, 5));
+  Row("Y", "later", 0, IsoDay(2026, 1, 1));
+  Row("Z", "O''Neil", 3, IsoDay(2000, 1, 1));
+  const std::string sLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  Row(sLong.substr(0, 30), "lang", 0, IsoDay(2000, 1, 1));
+  const std::vector<std::string> aNames = {"X", "Y", "Z", "W", sLong};
+  for (const TDateTime dt : {EncodeDate(1999, 12, 31), EncodeDate(2025, 2, 28),
+                             EncodeDate(2025, 3, 1), TDateTime(0), EncodeDate(2026, 1, 1)}) {
+    SCOPED_TRACE(dt == 0 ? std::string("today") : FormatDateTime("yyyy-mm-dd", dt));
+    const auto values = GConfigReadAll(aNames, dt);
+    ASSERT_TRUE(values.has_value());
+    std::map<std::string, std::string> mapEach;
+    for (const std::string& sName : aNames) {
+      const std::string sValue = GConfigRead(sName, 0, false, dt);
+      if (!sValue.empty()) mapEach[sName.substr(0, 30)] = sValue;
+    }
+    EXPECT_EQ(*values, mapEach);
+  }
+  EXPECT_EQ(GConfigReadAll({"X"})->at("X"), "user5");
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 
@@ -135,6 +162,11 @@ TEST_F(COldConfigTableTest, ReadsWithoutHistoryOnlyBeforeVersion_2_6_05) {
   EXPECT_EQ(GConfigRead("Y"), "");
   Exec("update CONFIG set WERT = '2.6.05' where NAME = 'DBVERSION'");
   EXPECT_EQ(GConfigRead("X"), "");
+  EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
+}
+
+TEST_F(COldConfigTableTest, ReadingAllNamesAtOnceLeavesTheTableWithoutHistoryToEachReading) {
+  EXPECT_EQ(GConfigReadAll({"X"}), std::nullopt);
   EXPECT_TRUE(m_Shown.aShown.empty()) << MessageList();
 }
 

@@ -230,24 +230,54 @@ TEST_F(CSystemConfigTest, AdminFlagAndDiagnosticWarning) {
   EXPECT_FALSE(FellBack());
 }
 
-// The reading asks for every stored key once, in the order konfig lists them (the catalogue's),
-// CONFIG for each and CONFIGADMIN for its one key; the next start times are worked out, and
-// the read filter's checks and DB_NAME() ask no key.
-TEST_F(CSystemConfigTest, EveryStoredKeyIsReadOnceInCatalogueOrder) {
+// The reading asks CONFIG once, naming every stored key in the order konfig lists them (the
+// catalogue's), and CONFIGADMIN for its one key; the next start times are worked out, and the
+// read filter's checks and DB_NAME() ask no key.
+TEST_F(CSystemConfigTest, EveryStoredKeyIsAskedForInOneStatement) {
   TimeKeys();
-  const std::regex KEY_READ("^select WERT from CONFIG(ADMIN)? where \\(NAME = '([A-Z0-9]+)'\\)");
-  std::vector<std::string> aRead;
+  std::vector<std::string> aConfigReads, aAdminReads;
   SetSqlStatementWatch([&](const std::string& sSql) {
-    std::smatch match;
-    if (std::regex_search(sSql, match, KEY_READ)) aRead.push_back(match[2]);
+    if (sSql.rfind("select WERT from CONFIGADMIN ", 0) == 0) aAdminReads.push_back(sSql);
+    if (sSql.rfind("select NAME, WERT from CONFIG ", 0) == 0) aConfigReads.push_back(sSql);
+    if (sSql.rfind("select WERT from CONFIG ", 0) == 0) aConfigReads.push_back(sSql);
   });
   GReadSystemConfig(false);
   SetSqlStatementWatch({});
   EXPECT_FALSE(FellBack()) << MessageList();
 
+  ASSERT_EQ(aConfigReads.size(), 1u);
+  const std::string& sRead = aConfigReads[0];
+  const size_t iList = sRead.find(" in (") + 5;
+  std::vector<std::string> aAsked;
+  const std::regex NAME("'([A-Z0-9]+)'");
+  const std::string sList = sRead.substr(iList, sRead.find(')', iList) - iList);
+  for (auto it = std::sregex_iterator(sList.begin(), sList.end(), NAME);
+       it != std::sregex_iterator(); ++it)
+    aAsked.push_back((*it)[1]);
   std::vector<std::string> aStored;
-  for (const TConfigKeyInfo& key : GConfigKeys()) aStored.push_back(key.sName);
-  EXPECT_EQ(aRead, aStored);
+  for (const TConfigKeyInfo& key : GConfigKeys())
+    if (!key.bAdmin) aStored.push_back(key.sName);
+  EXPECT_EQ(aAsked, aStored);
+  ASSERT_EQ(aAdminReads.size(), 1u);
+  EXPECT_NE(aAdminReads[0].find("(NAME = 'NOSERVICEPASSWORD')"), std::string::npos)
+      << aAdminReads[0];
+}
+
+// A CONFIG from before the DATUM history is read key by key as GConfigRead reads it there.
+TEST_F(CSystemConfigTest, AConfigWithoutHistoryIsReadKeyByKey) {
+  Exec("drop table CONFIG");
+  Exec(
+      "create table CONFIG (NAME varchar(30) not null, WERT varchar(2000), BNR numeric(10) "
+      "not null default 0)");
+  for (const char* pszKey :
+       {"STARTSYS1TIME", "STARTSYS2TIME", "LESERPTIME", "DBDOWNVON", "DBDOWNBIS", "TAGWECHSEL"})
+    Exec(std::string("insert into CONFIG(NAME, WERT) values('") + pszKey + "', '03:00')");
+  Exec("insert into CONFIG(NAME, WERT) values('SYSS', '7')");
+  Exec("insert into CONFIG(NAME, WERT) values('DBVERSION', '2.5.10')");
+  GReadSystemConfig(false);
+  EXPECT_FALSE(FellBack()) << MessageList();
+  EXPECT_EQ(g_SysConfig.SYSS, 7);
+  EXPECT_EQ(g_SysConfig.TAGWECHSEL, EncodeTime(3, 0, 0, 0));
 }
 
 TEST(SystemConfigCatalogue, EveryKeyIsReachableByItsName) {
