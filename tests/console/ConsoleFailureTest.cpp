@@ -102,7 +102,7 @@ TEST_F(CConsoleFailureTest, ALostDatabaseEndsTheRunAndTheNextRunCompletesIt) {
     auto pResult = pDb->Open("select BUNDESLAND from PZBUNDES where KALENDER = '1'");
     while (pResult->Next()) {
       const std::string sCode = pResult->Value(0).AsString();
-      const int iRows = Rows(sCode, iYear - 1);
+      const int iRows = Rows(sCode, iYear - 1, pDb.get());
       EXPECT_TRUE(iRows == 0 || iRows == static_cast<int>(GHolidayList(iYear - 1, sCode).size()))
           << sCode << ": " << iRows;
     }

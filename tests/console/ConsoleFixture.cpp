@@ -57,15 +57,21 @@ std::unique_ptr<ISqlConnection> CConsoleTest::Db() const {
 
 void CConsoleTest::Sql(const std::string& sSql) const { Db()->Execute(sSql); }
 
-std::string CConsoleTest::Scalar(const std::string& sSql) const {
-  auto pDb = Db();
-  auto pResult = pDb->Open(sSql);
+namespace {
+
+std::string ScalarOn(ISqlConnection& db, const std::string& sSql) {
+  auto pResult = db.Open(sSql);
   return pResult->Next() ? pResult->Value(0).AsString() : "<no row>";
 }
 
-int CConsoleTest::Rows(const std::string& sRegion, int iYear) const {
+}  // namespace
+
+std::string CConsoleTest::Scalar(const std::string& sSql) const { return ScalarOn(*Db(), sSql); }
+
+int CConsoleTest::Rows(const std::string& sRegion, int iYear, ISqlConnection* pDb) const {
   // The embedded database speaks the SQL Server dialect, which the statement is built for.
-  return LeadingInt(Scalar(GFeiertageCountSql(iYear, sRegion)));
+  const std::string sSql = GFeiertageCountSql(iYear, sRegion);
+  return LeadingInt(pDb ? ScalarOn(*pDb, sSql) : Scalar(sSql));
 }
 
 void CConsoleTest::ExpectCompleteCalendar(int iYear) const {
@@ -74,8 +80,8 @@ void CConsoleTest::ExpectCompleteCalendar(int iYear) const {
     bool bWanted;
   };
   std::vector<TRegion> aRegions;
+  auto pDb = Db();
   {
-    auto pDb = Db();
     auto pResult = pDb->Open("select BUNDESLAND, KALENDER from PZBUNDES");
     while (pResult->Next())
       aRegions.push_back({pResult->Value(0).AsString(), pResult->Value(1).AsString() == "1"});
@@ -85,6 +91,7 @@ void CConsoleTest::ExpectCompleteCalendar(int iYear) const {
     for (int i = -1; i <= 1; ++i) {
       const int iExpected =
           region.bWanted ? static_cast<int>(GHolidayList(iYear + i, region.sCode).size()) : 0;
-      EXPECT_EQ(Rows(region.sCode, iYear + i), iExpected) << region.sCode << " " << iYear + i;
+      EXPECT_EQ(Rows(region.sCode, iYear + i, pDb.get()), iExpected)
+          << region.sCode << " " << iYear + i;
     }
 }

@@ -37,7 +37,9 @@ protected:
   std::unique_ptr<ISqlConnection> Db() const;
   void Sql(const std::string& sSql) const;
   std::string Scalar(const std::string& sSql) const;
-  int Rows(const std::string& sRegion, int iYear) const;
+  // The holidays stored for the region and year; on db when given (a check of many
+  // region-years opens one connection, not one per question), else on a connection of its own.
+  int Rows(const std::string& sRegion, int iYear, ISqlConnection* pDb = nullptr) const;
 
   // Every region that wants a calendar has each of the three years around iYear exactly as
   // the rules give it, and the others have no rows. Adds a failure per difference.
