@@ -1,5 +1,6 @@
 #include "platform/dataset/RecordLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -92,8 +93,10 @@ uint32_t LoadOffset(const uint8_t* p, uint32_t nWidth) {
 
 uint8_t* TRecordPool::Allocate(size_t nBytes) {
   if (nBytes > BLOCK_SIZE / 8) return nullptr;
-  if (m_nUsed + nBytes > BLOCK_SIZE) {
-    m_aBlocks.emplace_back(new uint8_t[BLOCK_SIZE]);
+  if (m_nUsed + nBytes > m_nBlockSize) {
+    m_nBlockSize = std::min(BLOCK_SIZE, std::max(m_nBlockSize * 2, FIRST_BLOCK_SIZE));
+    while (m_nBlockSize < nBytes) m_nBlockSize *= 2;
+    m_aBlocks.emplace_back(new uint8_t[m_nBlockSize]);
     m_nUsed = 0;
   }
   uint8_t* const p = m_aBlocks.back().get() + m_nUsed;
@@ -103,7 +106,8 @@ uint8_t* TRecordPool::Allocate(size_t nBytes) {
 
 void TRecordPool::Clear() {
   m_aBlocks.clear();
-  m_nUsed = BLOCK_SIZE;
+  m_nBlockSize = 0;
+  m_nUsed = 0;
 }
 
 void TRecordLayout::BuildForm(TForm& form, const std::vector<TFieldType>& aTypes, bool bNarrow) {

@@ -35,7 +35,8 @@ struct TRecordDeleter {
 using TRecordBuf = std::unique_ptr<uint8_t[], TRecordDeleter>;
 
 // Blocks that records are cut from one after the other; freed all at once. Records must not
-// outlive the pool they were cut from (TRecordLayout::Copy makes a record of its own).
+// outlive the pool they were cut from (TRecordLayout::Copy makes a record of its own). The
+// blocks grow from 4 KB to 64 KB: most selects through a shared table bring a row or two.
 class TRecordPool {
 public:
   // nBytes from the current block, or a new one; nullptr for a record too large to share a
@@ -45,9 +46,11 @@ public:
   bool Empty() const { return m_aBlocks.empty(); }
 
 private:
+  static constexpr size_t FIRST_BLOCK_SIZE = 4 * 1024;
   static constexpr size_t BLOCK_SIZE = 64 * 1024;
   std::vector<std::unique_ptr<uint8_t[]>> m_aBlocks;
-  size_t m_nUsed = BLOCK_SIZE;  // in the last block
+  size_t m_nBlockSize = 0;  // of the last block
+  size_t m_nUsed = 0;       // in the last block
 };
 
 class TRecordLayout {
