@@ -100,8 +100,9 @@ std::optional<std::map<std::string, std::string>> GConfigReadAll(
   std::map<std::string, std::string> mapAsked;
   std::string sList;
   for (const std::string& sName : aNames) {
-    mapAsked.emplace(Comparable(CutName(sName)), CutName(sName));
-    sList += (sList.empty() ? "" : ", ") + GSqlTextLiteral(CutName(sName));
+    const std::string sCut = CutName(sName);
+    mapAsked.emplace(Comparable(sCut), sCut);
+    sList += (sList.empty() ? "" : ", ") + GSqlTextLiteral(sCut);
   }
   TQRNkbmMemTable& q = GQalmoDiverse();
   std::map<std::string, std::string> mapValues;
